@@ -1,0 +1,15 @@
+# The general libraries that Quarn stands on, all from packages.txt.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(glm REQUIRED)
+find_package(GTest REQUIRED)
+find_package(nlohmann_json REQUIRED)
+
+# Only the engine links these; the core reaches them through it.
+pkg_check_modules(PLATFORM REQUIRED IMPORTED_TARGET
+  sdl2 SDL2_image SDL2_ttf glesv2 openal libcurl libcrypto libzip polyclipping)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

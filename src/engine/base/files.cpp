@@ -1,0 +1,68 @@
+#include "engine/base/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <system_error>
+
+#include "engine/base/error.h"
+#include "engine/base/format.h"
+#include "engine/base/scope_guard.h"
+#include "engine/base/text.h"
+
+namespace Engine {
+namespace {
+
+[[noreturn]] void ThrowErrno(std::string_view action, const Path& path) {
+  const int code = errno;
+  throw Error(
+      code == ENOENT ? ErrorKind::FileNotFound : ErrorKind::Io,
+      Format("cannot {0} {1}: {2}", action, path.string(), std::generic_category().message(code)));
+}
+
+}  // namespace
+
+std::string ReadFile(const Path& path) {
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) ThrowErrno("read", path);
+  const ScopeGuard closer([file] { close(file); });
+
+  std::string bytes;
+  std::array<char, 65'536> block;
+  while (const ssize_t count = read(file, block.data(), block.size())) {
+    if (count > 0) bytes.append(block.data(), count);
+    if (count < 0 && errno != EINTR) ThrowErrno("read", path);
+  }
+  return bytes;
+}
+
+void WriteFile(const Path& path, std::string_view bytes) {
+  std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be opened
+  std::filesystem::create_directories(path.parent_path(), ignored);
+
+  const std::string draft = path.string() + ".tmp";
+  const int file = open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (file < 0) ThrowErrno("write", path);
+  const ScopeGuard cleaner([&] {
+    close(file);
+    unlink(draft.c_str());
+  });
+
+  while (!bytes.empty()) {
+    const ssize_t count = write(file, bytes.data(), bytes.size());
+    if (count > 0) bytes.remove_prefix(count);
+    if (count < 0 && errno != EINTR) ThrowErrno("write", path);
+  }
+  if (fsync(file) != 0 || rename(draft.c_str(), path.c_str()) != 0) ThrowErrno("write", path);
+}
+
+bool StaysInside(std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) return false;
+  return std::ranges::none_of(Split(name, '/'),
+                              [](const std::string& step) { return step.empty() || step == ".."; });
+}
+
+}  // namespace Engine

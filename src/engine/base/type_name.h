@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <typeinfo>
+
+namespace Engine {
+
+/// A class's own name, without namespaces, enclosing classes or template arguments.
+std::string SimpleTypeName(const std::type_info& type);
+
+}  // namespace Engine

@@ -1,0 +1,99 @@
+#include "engine/content/asset_source.h"
+
+#include <string_view>
+
+#include "engine/base/error.h"
+#include "engine/base/format.h"
+#include "engine/base/scope_guard.h"
+#include "engine/base/type_name.h"
+#include "engine/host/host.h"
+
+namespace Engine {
+namespace {
+
+constexpr std::string_view kBuiltInPrefix = "builtin:";
+
+// Each file that refers to another takes stack, so a chain of them must end.
+constexpr std::size_t kMaxChain = 64;
+
+std::string BareName(const std::string& path) {
+  const std::string file = Path(path).filename();
+  return file.substr(0, file.find('.'));
+}
+
+}  // namespace
+
+AssetFile AssetSource::Open(const std::string& address) {
+  const std::string path = PathOf(address);
+  return {path, ReadBytes(path), *this};
+}
+
+std::shared_ptr<Asset> AssetSource::Load(const std::string& address, const AssetKind& kind) {
+  if (address.starts_with(kBuiltInPrefix)) {
+    return BuiltInResources().LoadHere(address.substr(kBuiltInPrefix.size()), kind);
+  }
+  return LoadHere(address, kind);
+}
+
+std::shared_ptr<Asset> AssetSource::LoadHere(const std::string& address, const AssetKind& kind) {
+  const std::size_t hash = address.find('#');
+  const std::shared_ptr<Asset> asset =
+      hash == std::string::npos ? LoadFile(PathOf(address), kind)
+                                : LoadFile(PathOf(address.substr(0, hash)), KindOf<Asset>())
+                                      ->FindSubAsset(address.substr(hash + 1));
+  if (!asset || !kind.accepts(*asset)) {
+    throw Error(ErrorKind::Content,
+                Format("there is no {0} at \"{1}\"", SimpleTypeName(kind.type), address));
+  }
+  return asset;
+}
+
+std::string AssetSource::PathOf(const std::string& address) const {
+  if (Contains(address)) return address;
+  if (Contains(address + ".json")) return address + ".json";
+  throw Error(ErrorKind::FileNotFound, "there is no asset \"" + address + "\"");
+}
+
+std::shared_ptr<Asset> AssetSource::LoadFile(const std::string& path, const AssetKind& kind) {
+  // A record says itself what it is; any other file can be read as several kinds.
+  const bool isRecord = !kind.fromFile || (kind.described && path.ends_with(".json"));
+  const std::string key = isRecord ? path : path + "|" + kind.type.name();
+  if (std::shared_ptr<Asset> asset = inUse_[key].lock()) return asset;
+
+  if (beingRead_.size() >= kMaxChain || !beingRead_.insert(key).second) {
+    throw Error(ErrorKind::Content, path + " contains itself, or is nested too deeply");
+  }
+  const ScopeGuard done([&] { beingRead_.erase(key); });
+
+  const AssetFile file = Open(path);
+  const auto record = isRecord ? std::optional(AuthoredValue::Parse(file)) : std::nullopt;
+  const std::shared_ptr<Asset> asset = record ? kind.CreateFor(*record) : kind.fromFile(file);
+  asset->name = BareName(path);
+  inUse_[key] = asset;  // before its fields are read, so that two records can name each other
+  try {
+    if (record) kind.Fill(*asset, *record);
+  } catch (...) {
+    inUse_.erase(key);
+    throw;
+  }
+  return asset;
+}
+
+bool FolderSource::Contains(const std::string& path) const {
+  std::error_code ignored;
+  return StaysInside(path) && std::filesystem::is_regular_file(folder_ / path, ignored);
+}
+
+std::string FolderSource::ReadBytes(const std::string& path) { return ReadFile(folder_ / path); }
+
+AssetSource& BuiltInResources() {
+  static FolderSource resources(TheHost().appFolder / "Resources");
+  return resources;
+}
+
+std::string ResolveAddress(const std::string& reference, const std::string& from) {
+  if (!reference.starts_with("./") && !reference.starts_with("../")) return reference;
+  return (Path(from).parent_path() / reference).lexically_normal();
+}
+
+}  // namespace Engine

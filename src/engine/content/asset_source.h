@@ -1,0 +1,67 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/base/files.h"
+#include "engine/content/fields.h"
+
+namespace Engine {
+
+/// Files by address, and the assets read from them. An asset that is still in use is not read
+/// again.
+///
+/// An address is a path from the source's root; ".json" may be left out. "file#name" is a part of
+/// a file, and "builtin:address" one of the built-in resources.
+class AssetSource {
+ public:
+  AssetSource() = default;
+  AssetSource(const AssetSource&) = delete;
+  AssetSource& operator=(const AssetSource&) = delete;
+  virtual ~AssetSource() = default;
+
+  virtual bool Contains(const std::string& path) const = 0;
+
+  /// An absent file is a file-not-found error.
+  AssetFile Open(const std::string& address);
+
+  /// Never null: what is absent, malformed or of another kind is an error.
+  std::shared_ptr<Asset> Load(const std::string& address, const AssetKind& kind);
+  template <class T>
+  std::shared_ptr<T> Load(const std::string& address) {
+    return std::static_pointer_cast<T>(Load(address, KindOf<T>()));
+  }
+
+ private:
+  virtual std::string ReadBytes(const std::string& path) = 0;
+
+  std::shared_ptr<Asset> LoadHere(const std::string& address, const AssetKind& kind);
+  std::string PathOf(const std::string& address) const;
+  std::shared_ptr<Asset> LoadFile(const std::string& path, const AssetKind& kind);
+
+  std::map<std::string, std::weak_ptr<Asset>> inUse_;
+  std::set<std::string> beingRead_;
+};
+
+/// The files of a folder.
+class FolderSource : public AssetSource {
+ public:
+  explicit FolderSource(Path folder) : folder_(std::move(folder)) {}
+
+  bool Contains(const std::string& path) const override;
+
+ private:
+  std::string ReadBytes(const std::string& path) override;
+
+  Path folder_;
+};
+
+/// The folder "Resources" of the app.
+AssetSource& BuiltInResources();
+
+/// The address that `reference` means in the file `from`: "./" and "../" start at its folder.
+std::string ResolveAddress(const std::string& reference, const std::string& from);
+
+}  // namespace Engine

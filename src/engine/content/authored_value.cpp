@@ -1,0 +1,144 @@
+#include "engine/content/authored_value.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/error.h"
+#include "engine/base/format.h"
+#include "engine/base/type_name.h"
+
+namespace Engine {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Readers recurse, so a file must not be able to nest without limit.
+constexpr int kMaxDepth = 200;
+
+}  // namespace
+
+struct AuthoredValue::Document {
+  std::string path;
+  AssetSource& source;
+  Json root;
+};
+
+AuthoredValue AuthoredValue::Parse(const AssetFile& file) {
+  const auto limitDepth = [&](int depth, Json::parse_event_t /*event*/, Json& /*parsed*/) {
+    if (depth > kMaxDepth) throw Error(ErrorKind::Content, file.path + ": nested too deeply");
+    return true;
+  };
+  AuthoredValue value;
+  try {
+    value.document_ =
+        std::make_shared<Document>(file.path, file.source, Json::parse(file.bytes, limitDepth));
+  } catch (const Json::exception& error) {
+    throw Error(ErrorKind::Content, file.path + ": " + error.what());
+  }
+  value.json_ = &value.document_->root;
+  return value;
+}
+
+bool AuthoredValue::IsNull() const { return json_->is_null(); }
+
+bool AuthoredValue::IsNumber() const { return json_->is_number(); }
+
+bool AuthoredValue::IsText() const { return json_->is_string(); }
+
+bool AuthoredValue::IsList() const { return json_->is_array(); }
+
+bool AuthoredValue::IsRecord() const { return json_->is_object(); }
+
+bool AuthoredValue::AsBool() const {
+  Expect(json_->is_boolean(), "true or false");
+  return json_->get<bool>();
+}
+
+std::int64_t AuthoredValue::AsInteger() const {
+  Expect(json_->is_number_integer(), "a whole number");
+  if (json_->is_number_unsigned() && !std::in_range<std::int64_t>(json_->get<std::uint64_t>())) {
+    Fail("the number is out of range");
+  }
+  return json_->get<std::int64_t>();
+}
+
+double AuthoredValue::AsNumber() const {
+  Expect(IsNumber(), "a number");
+  const auto number = json_->get<double>();
+  if (std::abs(number) > std::numeric_limits<float>::max()) Fail("the number is out of range");
+  return number;
+}
+
+std::string AuthoredValue::AsText() const {
+  Expect(IsText(), "a text");
+  return json_->get<std::string>();
+}
+
+std::vector<AuthoredValue> AuthoredValue::Items() const {
+  Expect(IsList(), "a list");
+  std::vector<AuthoredValue> items;
+  for (const Json& item : *json_) {
+    items.push_back(Below(item, "[" + std::to_string(items.size()) + "]"));
+  }
+  return items;
+}
+
+std::vector<std::pair<std::string, AuthoredValue>> AuthoredValue::Members() const {
+  Expect(IsRecord(), "an object");
+  std::vector<std::pair<std::string, AuthoredValue>> members;
+  for (const auto& [name, member] : json_->items()) {
+    members.emplace_back(name, Below(member, "." + name));
+  }
+  return members;
+}
+
+std::optional<AuthoredValue> AuthoredValue::Find(const std::string& member) const {
+  Expect(IsRecord(), "an object");
+  const auto found = json_->find(member);
+  if (found == json_->end()) return std::nullopt;
+  return Below(*found, "." + member);
+}
+
+void AuthoredValue::Fail(const std::string& problem) const {
+  const std::string place = place_.starts_with('.') ? place_.substr(1) : place_;
+  throw Error(ErrorKind::Content,
+              Format("{0}{1}{2}: {3}", FilePath(), place.empty() ? "" : " at ", place, problem));
+}
+
+void AuthoredValue::Blame(const std::function<void()>& step) const {
+  try {
+    step();
+  } catch (...) {
+    Fail(CaughtError().Message());
+  }
+}
+
+const std::string& AuthoredValue::FilePath() const { return document_->path; }
+
+AssetSource& AuthoredValue::Source() const { return document_->source; }
+
+AuthoredValue AuthoredValue::WithResolver(Resolver resolver) const {
+  AuthoredValue value = *this;
+  value.resolver_ = std::make_shared<Resolver>(std::move(resolver));
+  return value;
+}
+
+Object& AuthoredValue::Resolve(bool (*accepts)(Object&), const std::type_info& wanted) const {
+  const std::string path = AsText();
+  Object* target = resolver_ ? (*resolver_)(path, accepts) : nullptr;
+  if (!target) Fail(Format("there is no {0} at \"{1}\"", SimpleTypeName(wanted), path));
+  return *target;
+}
+
+AuthoredValue AuthoredValue::Below(const Json& json, const std::string& step) const {
+  AuthoredValue value = *this;
+  value.json_ = &json;
+  value.place_ += step;
+  return value;
+}
+
+void AuthoredValue::Expect(bool holds, const char* kind) const {
+  if (!holds) Fail(Format("expected {0}, found {1}", kind, json_->type_name()));
+}
+
+}  // namespace Engine

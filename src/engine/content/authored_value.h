@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/ref.h"
+#include "engine/content/asset.h"
+
+namespace Engine {
+
+/// A value in a JSON file of authored content. It knows where it stands, so that everything wrong
+/// with it is a content error that names the file and the place.
+class AuthoredValue {
+ public:
+  /// Answers what a path refers to among the objects of the file, if `accepts` it; else null.
+  using Resolver = std::function<Object*(const std::string& path, bool (*accepts)(Object&))>;
+
+  static AuthoredValue Parse(const AssetFile& file);
+
+  bool IsNull() const;
+  bool IsNumber() const;
+  bool IsText() const;
+  bool IsList() const;
+  bool IsRecord() const;
+
+  bool AsBool() const;
+  std::int64_t AsInteger() const;
+  double AsNumber() const;
+  std::string AsText() const;
+  std::vector<AuthoredValue> Items() const;
+  /// In the order of the file.
+  std::vector<std::pair<std::string, AuthoredValue>> Members() const;
+  std::optional<AuthoredValue> Find(const std::string& member) const;
+
+  [[noreturn]] void Fail(const std::string& problem) const;
+  /// Runs `step`, and reports its failure as one of this value.
+  void Blame(const std::function<void()>& step) const;
+
+  const std::string& FilePath() const;
+  AssetSource& Source() const;
+
+  /// This value, with the references in and below it going through `resolver`.
+  AuthoredValue WithResolver(Resolver resolver) const;
+  /// The target of this value as a reference; a dangling one fails.
+  Object& Resolve(bool (*accepts)(Object&), const std::type_info& wanted) const;
+
+ private:
+  struct Document;
+
+  AuthoredValue() = default;
+
+  AuthoredValue Below(const nlohmann::ordered_json& json, const std::string& step) const;
+  void Expect(bool holds, const char* kind) const;
+
+  std::shared_ptr<const Document> document_;
+  std::shared_ptr<const Resolver> resolver_;
+  const nlohmann::ordered_json* json_ = nullptr;
+  std::string place_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,36 @@
+#include "engine/content/field_list.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/content/authored_value.h"
+
+namespace Engine {
+
+Field& Field::Formerly(std::string name) {
+  names.push_back(std::move(name));
+  return *this;
+}
+
+Field& FieldList::Add(std::unique_ptr<Field> field, std::vector<std::string> names) {
+  field->names = std::move(names);
+  return *fields_.emplace_back(std::move(field));
+}
+
+void FieldList::Read(void* owner, const AuthoredValue& record,
+                     std::initializer_list<std::string_view> reserved) const {
+  for (const auto& [name, value] : record.Members()) {
+    if (std::ranges::count(reserved, name) > 0) continue;
+    const auto field = std::ranges::find_if(fields_, [&](const auto& candidate) {
+      return std::ranges::count(candidate->names, name) > 0;
+    });
+    if (field == fields_.end()) value.Fail("unknown field \"" + name + "\"");
+    (*field)->Read(owner, value);
+  }
+}
+
+void FieldList::Copy(void* owner, void* original, const CloneMap& clones) const {
+  for (const auto& field : fields_) field->Copy(owner, original, clones);
+}
+
+}  // namespace Engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/ref.h"
+
+namespace Engine {
+
+class AuthoredValue;
+
+/// From each object being cloned to its clone.
+using CloneMap = std::unordered_map<const Object*, Object*>;
+
+/// One authored field of a type. `owner` points at an instance of exactly that type.
+class Field {
+ public:
+  virtual ~Field() = default;
+
+  /// Its name, then the names that it had before.
+  std::vector<std::string> names;
+
+  /// Lets content that still uses `name` load into this field.
+  Field& Formerly(std::string name);
+
+  virtual void Read(void* owner, const AuthoredValue& value) const = 0;
+  virtual void Copy(void* owner, void* original, const CloneMap& clones) const = 0;
+};
+
+/// The authored fields of a type.
+class FieldList {
+ public:
+  Field& Add(std::unique_ptr<Field> field, std::vector<std::string> names);
+  const std::vector<std::unique_ptr<Field>>& All() const { return fields_; }
+
+  /// Fills the fields that `record` names. A member that is neither a field nor `reserved` fails.
+  void Read(void* owner, const AuthoredValue& record,
+            std::initializer_list<std::string_view> reserved = {}) const;
+  /// References to what has a clone come to refer to that clone.
+  void Copy(void* owner, void* original, const CloneMap& clones) const;
+
+ private:
+  std::vector<std::unique_ptr<Field>> fields_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,35 @@
+#include "engine/content/type_info.h"
+
+#include <unordered_map>
+
+#include "engine/base/type_name.h"
+#include "engine/content/authored_value.h"
+
+namespace Engine {
+namespace {
+
+std::unordered_map<std::string, const TypeInfo*>& Registered() {
+  static std::unordered_map<std::string, const TypeInfo*> types;
+  return types;
+}
+
+}  // namespace
+
+std::string TypeInfo::Name() const { return SimpleTypeName(type); }
+
+void TypeInfo::Read(Authored& instance, const AuthoredValue& record) const {
+  fields().Read(dynamic_cast<void*>(&instance), record, {"type"});
+}
+
+void Types::Register(const TypeInfo& type) { Registered()[type.Name()] = &type; }
+
+const TypeInfo& Types::NamedBy(const AuthoredValue& record, const TypeInfo* fallback) {
+  const std::optional<AuthoredValue> name = record.Find("type");
+  if (!name && !fallback) record.Fail("\"type\" is missing");
+  if (!name) return *fallback;
+  const auto found = Registered().find(name->AsText());
+  if (found == Registered().end()) name->Fail("unknown type \"" + name->AsText() + "\"");
+  return *found->second;
+}
+
+}  // namespace Engine

@@ -1,0 +1,42 @@
+#include "engine/host/frame_loop.h"
+
+#include "engine/base/console.h"
+#include "engine/host/host.h"
+#include "engine/host/preferences.h"
+#include "engine/host/time.h"
+#include "engine/scene/life_cycle.h"
+#include "engine/scene/scene.h"
+#include "engine/tasks/main_thread.h"
+#include "engine/tasks/waits.h"
+
+namespace Engine::FrameLoop {
+
+void Step(double seconds) {
+  Host& host = TheHost();
+  Time::Advance(seconds);
+
+  LifeCycle::StartNewComponents();
+  LifeCycle::Update();
+
+  MainThread::RunPosted();
+  Waits::Check();
+
+  LifeCycle::StartNewComponents();
+  LifeCycle::LateUpdate();
+
+  if (host.draw) CallGuarded(host.draw);
+
+  LifeCycle::FinishDestruction();
+  host.input.EndFrame();
+}
+
+void Shutdown() {
+  Waits::Abandon();  // first, while the services that their scope guards touch are still there
+  Scenes::DestroyAll();
+  Waits::Abandon();  // those that an OnDestroy began
+  MainThread::DropPosted();
+  LifeCycle::FinishDestruction();
+  CallGuarded(Preferences::Save);
+}
+
+}  // namespace Engine::FrameLoop

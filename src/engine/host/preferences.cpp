@@ -1,0 +1,67 @@
+#include "engine/host/preferences.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/console.h"
+#include "engine/base/files.h"
+#include "engine/base/format.h"
+#include "engine/host/host.h"
+
+namespace Engine::Preferences {
+namespace {
+
+using nlohmann::json;
+
+bool changed = false;
+
+Path File() { return TheHost().dataFolder / "preferences.json"; }
+
+json Load() {
+  std::error_code ignored;
+  if (!std::filesystem::exists(File(), ignored)) return json::object();
+  try {
+    json values = json::parse(ReadFile(File()));
+    if (!values.is_object()) throw Error(ErrorKind::Format, "it is not a JSON object");
+    return values;
+  } catch (...) {
+    const Path aside = File().concat(".unreadable");
+    Console::Warning(Format("The preferences are unreadable and are set aside as {0}: {1}",
+                            aside.string(), CaughtError().Message()));
+    std::filesystem::rename(File(), aside, ignored);
+    return json::object();
+  }
+}
+
+json& Values() {
+  static json values = Load();
+  return values;
+}
+
+void Set(const std::string& key, json value) {
+  Values()[key] = std::move(value);
+  changed = true;
+}
+
+}  // namespace
+
+int GetInt(const std::string& key, int fallback) {
+  const auto found = Values().find(key);
+  return found != Values().end() && found->is_number_integer() ? found->get<int>() : fallback;
+}
+
+std::string GetString(const std::string& key, const std::string& fallback) {
+  const auto found = Values().find(key);
+  return found != Values().end() && found->is_string() ? found->get<std::string>() : fallback;
+}
+
+void SetInt(const std::string& key, int value) { Set(key, value); }
+
+void SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+void Save() {
+  if (!changed) return;
+  WriteFile(File(), Values().dump(2, ' ', false, json::error_handler_t::replace));
+  changed = false;
+}
+
+}  // namespace Engine::Preferences

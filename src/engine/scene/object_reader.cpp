@@ -1,0 +1,104 @@
+#include "engine/scene/object_reader.h"
+
+#include "engine/base/text.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/template.h"
+
+namespace Engine {
+
+std::shared_ptr<SceneObject> ObjectReader::ReadObject(const AuthoredValue& record) {
+  ObjectReader reader;
+  std::shared_ptr<SceneObject> root = reader.Build(record, 0);
+  reader.FillComponents();
+  return root;
+}
+
+std::shared_ptr<SceneObject> ObjectReader::ReadScene(const AuthoredValue& record) {
+  FieldList().Read(nullptr, record, {"objects"});
+  ObjectReader reader;
+  std::shared_ptr<SceneObject> holder = SceneObject::CreateDetached("");
+  if (const auto objects = record.Find("objects")) reader.AddChildren(*holder, *objects);
+  reader.FillComponents();
+  return holder;
+}
+
+std::shared_ptr<SceneObject> ObjectReader::Build(const AuthoredValue& record, int parentLayer) {
+  const std::optional<AuthoredValue> address = record.Find("template");
+  const auto source = address ? ReadAs<std::shared_ptr<Template>>(*address) : nullptr;
+  const auto object = source ? source->Root().CloneDetached() : SceneObject::CreateDetached("");
+  if (!source) object->layer = parentLayer;
+  Apply(*object, record);
+  return object;
+}
+
+void ObjectReader::Apply(SceneObject& object, const AuthoredValue& record) {
+  FieldsOf<Transform>().Read(
+      object.transform_, record,
+      {"name", "active", "layer", "template", "overrides", "components", "children"});
+  object.transform_->OnLoaded();
+  if (const auto name = record.Find("name")) object.name = name->AsText();
+  if (const auto active = record.Find("active")) object.activeSelf_ = active->AsBool();
+  if (const auto layer = record.Find("layer")) object.layer = ReadLayer(*layer);
+
+  if (const auto overrides = record.Find("overrides")) {
+    for (const auto& [target, change] : overrides->Members()) Override(object, target, change);
+  }
+  if (const auto components = record.Find("components")) {
+    for (const AuthoredValue& component : components->Items()) {
+      const TypeInfo& type = Types::NamedBy(component);
+      component.Blame([&] { unfilled_.push_back({object.AddComponent(type), component}); });
+    }
+  }
+  if (const auto children = record.Find("children")) AddChildren(object, *children);
+}
+
+void ObjectReader::Override(SceneObject& object, const std::string& target,
+                            const AuthoredValue& record) {
+  Object* found = Resolve(object, target, [](Object& /*any*/) { return true; });
+  if (!found) record.Fail("there is nothing at \"" + target + "\"");
+  if (auto* component = dynamic_cast<Component*>(found)) {
+    unfilled_.push_back({*component, record});
+  } else {
+    Apply(static_cast<SceneObject&>(*found), record);
+  }
+}
+
+void ObjectReader::AddChildren(SceneObject& parent, const AuthoredValue& records) {
+  for (const AuthoredValue& record : records.Items()) {
+    SceneObject::Attach(Build(record, parent.layer), &parent, nullptr);
+  }
+}
+
+void ObjectReader::FillComponents() {
+  for (const auto& [component, record] : unfilled_) {
+    const AuthoredValue withReferences = record.WithResolver(
+        [&owner = component.Owner()](const std::string& reference, bool (*accepts)(Object&)) {
+          return Resolve(owner, reference, accepts);
+        });
+    component.type_->fields().Read(dynamic_cast<void*>(&component), withReferences,
+                                   {"type", "enabled"});
+    if (const auto enabled = record.Find("enabled")) component.enabled_ = enabled->AsBool();
+  }
+  for (const auto& [component, record] : unfilled_) record.Blame([&] { component.OnLoaded(); });
+}
+
+Object* ObjectReader::Resolve(SceneObject& from, const std::string& reference,
+                              bool (*accepts)(Object&)) {
+  const std::vector<std::string> pathAndType = Split(reference, ':');
+  Ref<SceneObject> object = reference.starts_with('/') ? from.Root() : from;
+  for (const std::string& step : Split(pathAndType.front(), '/')) {
+    if (!object || step.empty() || step == ".") continue;
+    object = step == ".." ? object->Parent() : object->Find(step);
+  }
+  if (!object) return nullptr;
+
+  const bool typeIsNamed = pathAndType.size() > 1;
+  if (!typeIsNamed && accepts(*object)) return object.Get();
+  for (const auto& component : object->components_) {
+    if (typeIsNamed && component->type_->Name() != pathAndType.back()) continue;
+    if (accepts(*component)) return component.get();
+  }
+  return nullptr;
+}
+
+}  // namespace Engine

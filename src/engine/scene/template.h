@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/content/asset.h"
+#include "engine/scene/scene_object.h"
+
+namespace Engine {
+
+/// An authored hierarchy of objects that lies outside every scene and is there to be cloned.
+/// `ObjectReader` describes its file.
+class Template : public Asset {
+ public:
+  static std::shared_ptr<Template> FromFile(const AssetFile& file);
+
+  explicit Template(std::shared_ptr<SceneObject> root) : root_(std::move(root)) {}
+
+  /// Its own objects, which are never active in a hierarchy.
+  SceneObject& Root() const { return *root_; }
+
+  Ref<SceneObject> Instantiate(const Ref<SceneObject>& parent = {},
+                               std::optional<bool> active = std::nullopt) const {
+    return root_->Clone(parent, active);
+  }
+
+ private:
+  std::shared_ptr<SceneObject> root_;
+};
+
+}  // namespace Engine

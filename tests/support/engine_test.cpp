@@ -1,0 +1,116 @@
+#include "support/engine_test.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/content/asset_source.h"
+#include "engine/host/frame_loop.h"
+#include "engine/host/time.h"
+#include "engine/scene/template.h"
+
+namespace Testing {
+
+using namespace Engine;
+using namespace std::chrono_literals;
+
+EngineTest::EngineTest() {
+  std::string pattern = std::filesystem::temp_directory_path() / "quarn-test-XXXXXX";
+  Require(mkdtemp(pattern.data()), "the temporary folder");
+  folder = pattern;
+  host.appFolder = folder / "app";
+  host.dataFolder = folder / "data";
+  std::filesystem::create_directory(host.appFolder);
+  std::filesystem::create_directory(host.dataFolder);
+
+  host.realClock = [] { return Time::Now(Clock::Unscaled); };
+  host.wallClock = [start = std::chrono::system_clock::now()] {
+    return start + std::chrono::round<std::chrono::microseconds>(
+                       std::chrono::duration<double>(Time::Now(Clock::Unscaled)));
+  };
+  listener_ = Console::AddListener(
+      [this](const std::string& message, const std::string& /*stackTrace*/, LogType type) {
+        const std::scoped_lock lock(mutex_);
+        console_.push_back({message, type == LogType::Exception});
+      });
+}
+
+EngineTest::~EngineTest() {
+  FrameLoop::Shutdown();
+  Console::RemoveListener(listener_);
+  for (const Line& line : console_) {
+    if (line.unexpected) ADD_FAILURE() << "unexpected exception: " << line.text;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+void EngineTest::Step(int frames) {
+  for (int i = 0; i < frames; ++i) FrameLoop::Step(kFrameSeconds);
+}
+
+void EngineTest::StepSeconds(double seconds) {
+  Step(static_cast<int>(std::lround(seconds / kFrameSeconds)));
+}
+
+void EngineTest::StepUntil(const std::function<bool()>& condition) {
+  const auto limit = std::chrono::steady_clock::now() + 1min;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > limit) {
+      throw Error(ErrorKind::General, "the awaited condition never came true");
+    }
+    Step();
+    std::this_thread::yield();
+  }
+}
+
+void EngineTest::WriteResource(const std::string& path, const std::string& bytes) const {
+  WriteFile(host.appFolder / "Resources" / path, bytes);
+}
+
+Ref<SceneObject> EngineTest::Spawn(const std::string& json, const Ref<SceneObject>& parent) {
+  return Template::FromFile({"Spawned.json", json, BuiltInResources()})->Instantiate(parent);
+}
+
+void EngineTest::MovePointer(Vec2 position) {
+  host.input.CurrentPointer()->position = position;
+  Step();
+}
+
+void EngineTest::PressAt(Vec2 position) {
+  host.input.CurrentPointer()->press.Set(true);
+  MovePointer(position);
+}
+
+void EngineTest::Release() {
+  host.input.CurrentPointer()->press.Set(false);
+  Step();
+}
+
+void EngineTest::ClickAt(Vec2 position) {
+  PressAt(position);
+  Release();
+}
+
+int EngineTest::Logged(const std::string& text) {
+  const std::scoped_lock lock(mutex_);
+  int count = 0;
+  for (Line& line : console_) {
+    if (line.text.find(text) == std::string::npos) continue;
+    line.unexpected = false;
+    ++count;
+  }
+  return count;
+}
+
+std::optional<Error> ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& error) {
+    return error;
+  }
+  return std::nullopt;
+}
+
+}  // namespace Testing
