@@ -1,0 +1,126 @@
+#include "engine/render/image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "engine/base/error.h"
+#include "engine/base/format.h"
+
+namespace Engine {
+namespace {
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+using Stream = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
+
+Surface Checked(SDL_Surface* surface) {
+  if (!surface) throw Error(ErrorKind::Content, std::string("bad image: ") + SDL_GetError());
+  return {surface, &SDL_FreeSurface};
+}
+
+Stream StreamOver(const void* bytes, std::size_t size) {
+  return {SDL_RWFromConstMem(bytes, static_cast<int>(size)), &SDL_RWclose};
+}
+
+Surface DrawSvg(std::string_view bytes, int scale) {
+  const auto draw = [bytes](int width, int height) {
+    const Stream stream = StreamOver(bytes.data(), bytes.size());
+    return Checked(IMG_LoadSizedSVG_RW(stream.get(), width, height));
+  };
+  Surface natural = draw(0, 0);
+  return scale == 1 ? std::move(natural) : draw(natural->w * scale, natural->h * scale);
+}
+
+// A surface has its rows from the top.
+void* RowFromBottom(const SDL_Surface& surface, std::ptrdiff_t y) {
+  return static_cast<std::byte*>(surface.pixels) + (surface.h - 1 - y) * surface.pitch;
+}
+
+}  // namespace
+
+Color32 Color32::From(Color color) {
+  const auto step = [](float value) {
+    return static_cast<std::uint8_t>(value > 0 ? std::nearbyint(Clamp01(value) * 255) : 0);
+  };
+  return {step(color.r), step(color.g), step(color.b), step(color.a)};
+}
+
+Image::Image(Vec2i size, Color32 fill) : size_(size) {
+  if (size.x < 0 || size.y < 0) throw Error(ErrorKind::Argument, "an image's size is negative");
+  pixels_.assign(static_cast<std::size_t>(size.x) * size.y, fill);
+}
+
+bool Image::IsSvg(std::string_view bytes) {
+  return !bytes.starts_with("\x89PNG") && bytes.find("<svg") != std::string_view::npos;
+}
+
+Image Image::Decode(std::string_view bytes, int svgScale) {
+  const Surface decoded =
+      IsSvg(bytes) ? DrawSvg(bytes, svgScale)
+                   : Checked(IMG_LoadPNG_RW(StreamOver(bytes.data(), bytes.size()).get()));
+  const Surface rgba = Checked(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  if (rgba->w == 0 || rgba->h == 0) throw Error(ErrorKind::Content, "bad image: it has no size");
+  Image image({rgba->w, rgba->h});
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(&image.At(0, y), RowFromBottom(*rgba, y), rgba->w * sizeof(Color32));
+  }
+  return image;
+}
+
+std::string Image::EncodePng() const {
+  const Surface surface =
+      Checked(SDL_CreateRGBSurfaceWithFormat(0, size_.x, size_.y, 32, SDL_PIXELFORMAT_RGBA32));
+  for (int y = 0; y < size_.y; ++y) {
+    std::memcpy(RowFromBottom(*surface, y), &pixels_[IndexOf({0, y})], size_.x * sizeof(Color32));
+  }
+
+  std::string bytes;
+  SDL_RWops sink{};
+  sink.hidden.unknown.data1 = &bytes;
+  sink.write = [](SDL_RWops* self, const void* data, std::size_t size, std::size_t count) {
+    static_cast<std::string*>(self->hidden.unknown.data1)
+        ->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  if (IMG_SavePNG_RW(surface.get(), &sink, 0) != 0) throw Error(ErrorKind::Io, SDL_GetError());
+  return bytes;
+}
+
+void Image::BleedColors() {
+  // Breadth first from every visible pixel at once. Large art passes through here, hence the
+  // plain pointers.
+  const int width = size_.x;
+  const int count = width * size_.y;
+  Color32* const pixels = Data();
+  const auto colored = std::make_unique<bool[]>(count);
+  const auto queue = std::make_unique<int[]>(count);
+  int queued = 0;
+  for (int i = 0; i < count; ++i) {
+    colored[i] = pixels[i].a > 0;
+    if (pixels[i].a > 0) queue[queued++] = i;
+  }
+  for (int next = 0; next < queued && queued < count; ++next) {
+    const int from = queue[next];
+    const int x = from % width;
+    for (const int to :
+         {x > 0 ? from - 1 : -1, x + 1 < width ? from + 1 : -1, from - width, from + width}) {
+      if (to < 0 || to >= count || colored[to]) continue;
+      colored[to] = true;
+      pixels[to] = {pixels[from].r, pixels[from].g, pixels[from].b, 0};
+      queue[queued++] = to;
+    }
+  }
+}
+
+std::size_t Image::IndexOf(Vec2i place) const {
+  if (!Contains(place)) {
+    throw Error(ErrorKind::OutOfRange, Format("pixel ({0}, {1}) is outside an image of {2} by {3}",
+                                              place.x, place.y, size_.x, size_.y));
+  }
+  return static_cast<std::size_t>(place.y) * size_.x + place.x;
+}
+
+}  // namespace Engine

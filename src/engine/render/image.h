@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/math.h"
+
+namespace Engine {
+
+/// A colour of one byte a channel. Its alpha is not multiplied in.
+struct Color32 {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  std::uint8_t a = 0;
+
+  /// Each channel clamped and taken to the nearest step, halves to the even one.
+  static Color32 From(Color color);
+
+  Color ToColor() const { return Color::From(Vec4(r, g, b, a) / 255.0F); }
+  bool operator==(const Color32&) const = default;
+};
+
+/// A rectangle of pixels, in rows from the bottom.
+class Image {
+ public:
+  Image() = default;
+  explicit Image(Vec2i size, Color32 fill = {});
+
+  /// Reads a PNG file, or draws an SVG file at `svgScale` times its own size. Anything else is a
+  /// content error.
+  static Image Decode(std::string_view bytes, int svgScale = 1);
+  static bool IsSvg(std::string_view bytes);
+  std::string EncodePng() const;
+
+  Vec2i Size() const { return size_; }
+  bool Contains(Vec2i p) const { return p.x >= 0 && p.y >= 0 && p.x < size_.x && p.y < size_.y; }
+  /// A place outside is an out-of-range error.
+  Color32& At(int x, int y) { return pixels_[IndexOf({x, y})]; }
+  Color32 At(int x, int y) const { return pixels_[IndexOf({x, y})]; }
+  Color32* Data() { return pixels_.data(); }
+  const Color32* Data() const { return pixels_.data(); }
+
+  /// Gives each fully transparent pixel the colour of the nearest visible one, so that filtering
+  /// draws no dark fringe around the art.
+  void BleedColors();
+
+ private:
+  std::size_t IndexOf(Vec2i place) const;
+
+  Vec2i size_;
+  std::vector<Color32> pixels_;
+};
+
+}  // namespace Engine

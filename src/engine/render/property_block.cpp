@@ -1,0 +1,47 @@
+#include "engine/render/property_block.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/content/fields.h"
+
+namespace Engine {
+namespace {
+
+PropertyBlock::Value ReadValue(const AuthoredValue& from) {
+  if (from.IsNumber()) return ReadAs<float>(from);
+  if (from.IsText() && from.AsText().starts_with('#')) return ReadAs<Color>(from).ToVec4();
+  if (!from.IsList()) return ReadAs<std::shared_ptr<Texture>>(from);
+  return from.Items().size() == 4 ? ReadAs<Vec4>(from) : Vec4(ReadAs<Vec3>(from), 0);
+}
+
+}  // namespace
+
+PropertyId::PropertyId(std::string_view name) {
+  static std::map<std::string, int, std::less<>> numbers;
+  auto known = numbers.find(name);
+  if (known == numbers.end()) known = numbers.emplace(name, numbers.size()).first;
+  number_ = known->second;
+}
+
+void PropertyBlock::Set(PropertyId id, Value value) {
+  const auto place = std::ranges::lower_bound(entries_, id, {}, &Entry::first);
+  if (place != entries_.end() && place->first == id) {
+    place->second = std::move(value);
+  } else {
+    entries_.emplace(place, id, std::move(value));
+  }
+}
+
+const PropertyBlock::Value* PropertyBlock::Find(PropertyId id) const {
+  const auto place = std::ranges::lower_bound(entries_, id, {}, &Entry::first);
+  return place != entries_.end() && place->first == id ? &place->second : nullptr;
+}
+
+void ReadAuthored(const AuthoredValue& from, PropertyBlock& to) {
+  to.Clear();
+  for (const auto& [name, value] : from.Members()) to.Set(PropertyId(name), ReadValue(value));
+}
+
+}  // namespace Engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <compare>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class AuthoredValue;
+
+/// One of the app's sorting layers, authored by its name. A greater one is drawn later.
+struct SortingLayer {
+  /// Its place in the app's list, counted from "Default".
+  int id = 0;
+
+  /// "Default" where the app has none of that name.
+  static SortingLayer Named(std::string_view name);
+
+  /// Empty where the app has no such layer.
+  std::string Name() const;
+  auto operator<=>(const SortingLayer&) const = default;
+};
+
+/// An unknown name fails.
+void ReadAuthored(const AuthoredValue& from, SortingLayer& to);
+
+}  // namespace Engine

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/base/enum_names.h"
+#include "engine/content/asset.h"
+#include "engine/render/image.h"
+
+namespace Engine {
+
+template <class T>
+class Fields;
+
+enum class TextureFilter { Nearest, Bilinear };
+ENGINE_ENUM_NAMES(TextureFilter, Nearest, Bilinear);
+
+enum class TextureWrap { Clamp, Repeat };
+ENGINE_ENUM_NAMES(TextureWrap, Clamp, Repeat);
+
+enum class TextureFormat {
+  Rgba8,
+  /// One 32-bit float a texel, which a shader reads as red.
+  Float,
+  /// Drawn into by a command buffer; its pixels live on the graphics device only.
+  RenderTarget,
+};
+
+/// Pixels for shaders to read, with (0, 0) at the lower left. Always held by a `shared_ptr`.
+///
+/// It is loaded from a PNG or SVG file, or from a record that says how to read one:
+///
+///     {"file": "./noise.png", "filter": "Bilinear", "wrap": "Repeat", "mipmaps": true,
+///      "density": 4, "isData": true, "readable": false, "layers": 3}
+///
+/// To stay crisp at any size, an SVG file is drawn at a `density` of 2 and has mipmaps, unless the
+/// record says otherwise. `isData` keeps the colours of transparent texels as they are. With
+/// `layers` the file holds the layers of a texture array, from the bottom up.
+class Texture : public Asset {
+ public:
+  TextureFilter filter = TextureFilter::Bilinear;
+  TextureWrap wrap = TextureWrap::Clamp;
+
+  static void Describe(Fields<Texture>& fields);
+  static std::shared_ptr<Texture> FromFile(const AssetFile& file);
+  static std::shared_ptr<Texture> Create(Image image);
+  /// `values` has one for each texel, in rows from the bottom.
+  static std::shared_ptr<Texture> CreateFloat(Vec2i size, std::vector<float> values);
+  static std::shared_ptr<Texture> CreateRenderTarget(Vec2i size);
+  static const std::shared_ptr<Texture>& White();
+  static const std::shared_ptr<Texture>& Black();
+
+  TextureFormat GetFormat() const { return format_; }
+  /// In texels; of one layer, for an array.
+  Vec2i Size() const { return size_; }
+  /// Texels to one pixel of the file.
+  int Density() const { return density_.value_or(1); }
+  bool HasMipmaps() const { return mipmaps_.value_or(false); }
+  bool IsArray() const { return layers_ > 0; }
+  int LayerCount() const { return layers_; }
+
+  /// An invalid-operation error unless it is a readable 8-bit texture.
+  const Image& Pixels() const;
+  /// The same for changing them. What is changed, the size included, shows from the next draw on.
+  void EditPixels(const std::function<void(Image&)>& edit);
+  /// Filtered between the four nearest texels, clamped at the edges. Fails as `Pixels` does.
+  Color SampleBilinear(Vec2 uv) const;
+  /// Of a float texture; else empty.
+  const std::vector<float>& Values() const { return values_; }
+
+  // For the graphics device.
+  const void* UploadData() const;
+  /// Rises with every edit.
+  std::uint64_t Revision() const { return revision_; }
+
+  void OnLoaded() override;
+
+ private:
+  static std::shared_ptr<Texture> CreateBlank(TextureFormat format, Vec2i size);
+  void Decode(std::string_view bytes);
+  void MeasureImage();
+
+  TextureFormat format_ = TextureFormat::Rgba8;
+  Vec2i size_;
+  Image image_;
+  std::vector<float> values_;
+  std::uint64_t revision_ = 0;
+
+  std::shared_ptr<TextAsset> file_;  // until it is decoded
+  std::optional<int> density_;
+  std::optional<bool> mipmaps_;
+  bool isData_ = false;
+  bool readable_ = true;
+  int layers_ = 0;
+};
+
+}  // namespace Engine
