@@ -24,6 +24,7 @@ EngineTest::EngineTest() {
   std::filesystem::create_directory(host.appFolder);
   std::filesystem::create_directory(host.dataFolder);
 
+  setenv("ALSOFT_DRIVERS", "null", 1);
   host.realClock = [] { return Time::Now(Clock::Unscaled); };
   host.wallClock = [start = std::chrono::system_clock::now()] {
     return start + std::chrono::round<std::chrono::microseconds>(

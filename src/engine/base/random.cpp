@@ -3,9 +3,15 @@
 #include <random>
 
 namespace Engine::Random {
+namespace {
+
+std::mt19937 generator{std::random_device{}()};
+
+}  // namespace
+
+int Below(int min, int limit) { return std::uniform_int_distribution(min, limit - 1)(generator); }
 
 float Range(float min, float max) {
-  static std::mt19937 generator{std::random_device{}()};
   return glm::mix(min, max, std::uniform_real_distribution<float>()(generator));
 }
 

@@ -12,8 +12,8 @@ class Authored {
  public:
   virtual ~Authored() = default;
 
-  /// Runs whenever its authored fields have been filled, by loading or by cloning. A failure is
-  /// reported with the file and the place.
+  /// Runs whenever its authored fields have been filled, by loading, cloning or an animator. A
+  /// failure while loading is reported with the file and the place.
   virtual void OnLoaded() {}
 };
 

@@ -41,6 +41,8 @@ AuthoredValue AuthoredValue::Parse(const AssetFile& file) {
 
 bool AuthoredValue::IsNull() const { return json_->is_null(); }
 
+bool AuthoredValue::IsInteger() const { return json_->is_number_integer(); }
+
 bool AuthoredValue::IsNumber() const { return json_->is_number(); }
 
 bool AuthoredValue::IsText() const { return json_->is_string(); }
@@ -55,7 +57,7 @@ bool AuthoredValue::AsBool() const {
 }
 
 std::int64_t AuthoredValue::AsInteger() const {
-  Expect(json_->is_number_integer(), "a whole number");
+  Expect(IsInteger(), "a whole number");
   if (json_->is_number_unsigned() && !std::in_range<std::int64_t>(json_->get<std::uint64_t>())) {
     Fail("the number is out of range");
   }
@@ -99,6 +101,12 @@ std::optional<AuthoredValue> AuthoredValue::Find(const std::string& member) cons
   return Below(*found, "." + member);
 }
 
+AuthoredValue AuthoredValue::Member(const std::string& name) const {
+  const std::optional<AuthoredValue> member = Find(name);
+  if (!member) Fail("\"" + name + "\" is missing");
+  return *member;
+}
+
 void AuthoredValue::Fail(const std::string& problem) const {
   const std::string place = place_.starts_with('.') ? place_.substr(1) : place_;
   throw Error(ErrorKind::Content,
@@ -111,6 +119,12 @@ void AuthoredValue::Blame(const std::function<void()>& step) const {
   } catch (...) {
     Fail(CaughtError().Message());
   }
+}
+
+AuthoredValue AuthoredValue::Top() const {
+  AuthoredValue top = Below(document_->root, "");
+  top.place_.clear();
+  return top;
 }
 
 const std::string& AuthoredValue::FilePath() const { return document_->path; }

@@ -24,6 +24,7 @@ class AuthoredValue {
   static AuthoredValue Parse(const AssetFile& file);
 
   bool IsNull() const;
+  bool IsInteger() const;
   bool IsNumber() const;
   bool IsText() const;
   bool IsList() const;
@@ -37,11 +38,15 @@ class AuthoredValue {
   /// In the order of the file.
   std::vector<std::pair<std::string, AuthoredValue>> Members() const;
   std::optional<AuthoredValue> Find(const std::string& member) const;
+  /// One that must be there.
+  AuthoredValue Member(const std::string& name) const;
 
   [[noreturn]] void Fail(const std::string& problem) const;
   /// Runs `step`, and reports its failure as one of this value.
   void Blame(const std::function<void()>& step) const;
 
+  /// The value that is the whole file.
+  AuthoredValue Top() const;
   const std::string& FilePath() const;
   AssetSource& Source() const;
 

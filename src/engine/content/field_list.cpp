@@ -17,15 +17,20 @@ Field& FieldList::Add(std::unique_ptr<Field> field, std::vector<std::string> nam
   return *fields_.emplace_back(std::move(field));
 }
 
+const Field* FieldList::Find(const std::string& name) const {
+  for (const auto& field : fields_) {
+    if (std::ranges::count(field->names, name) > 0) return field.get();
+  }
+  return nullptr;
+}
+
 void FieldList::Read(void* owner, const AuthoredValue& record,
                      std::initializer_list<std::string_view> reserved) const {
   for (const auto& [name, value] : record.Members()) {
     if (std::ranges::count(reserved, name) > 0) continue;
-    const auto field = std::ranges::find_if(fields_, [&](const auto& candidate) {
-      return std::ranges::count(candidate->names, name) > 0;
-    });
-    if (field == fields_.end()) value.Fail("unknown field \"" + name + "\"");
-    (*field)->Read(owner, value);
+    const Field* field = Find(name);
+    if (!field) value.Fail("unknown field \"" + name + "\"");
+    field->Read(owner, value);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/base/ref.h"
 
 namespace Engine {
@@ -29,6 +30,8 @@ class Field {
 
   virtual void Read(void* owner, const AuthoredValue& value) const = 0;
   virtual void Copy(void* owner, void* original, const CloneMap& clones) const = 0;
+  /// Writes as many of the numbers as the field has. False if it is not made of numbers.
+  virtual bool Animate(void* owner, Vec4 numbers) const = 0;
 };
 
 /// The authored fields of a type.
@@ -36,6 +39,8 @@ class FieldList {
  public:
   Field& Add(std::unique_ptr<Field> field, std::vector<std::string> names);
   const std::vector<std::unique_ptr<Field>>& All() const { return fields_; }
+  /// Null when no field has or had that name.
+  const Field* Find(const std::string& name) const;
 
   /// Fills the fields that `record` names. A member that is neither a field nor `reserved` fails.
   void Read(void* owner, const AuthoredValue& record,

@@ -171,6 +171,20 @@ void RemapReferences(T& value, const CloneMap& clones) {
 }
 
 template <class T>
+bool TakeNumbers(T& value, Vec4 numbers) {
+  if constexpr (std::same_as<T, float>) {
+    value = numbers.x;
+  } else if constexpr (std::same_as<T, Color>) {
+    value = Color::From(numbers);
+  } else if constexpr (std::same_as<T, Vec2> || std::same_as<T, Vec3> || std::same_as<T, Vec4>) {
+    value = T(numbers);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+template <class T>
 template <class Value, class Owner>
 Field& Fields<T>::Add(std::string name, Value Owner::* member) {
   struct MemberField final : Field {
@@ -182,6 +196,9 @@ Field& Fields<T>::Add(std::string name, Value Owner::* member) {
     }
     void Copy(void* owner, void* original, const CloneMap& clones) const override {
       RemapReferences(In(owner) = In(original), clones);
+    }
+    bool Animate(void* owner, Vec4 numbers) const override {
+      return TakeNumbers(In(owner), numbers);
     }
   };
   auto field = std::make_unique<MemberField>();
@@ -201,6 +218,9 @@ void Fields<T>::Include() {
     }
     void Copy(void* owner, void* original, const CloneMap& clones) const override {
       inBase->Copy(BaseOf(owner), BaseOf(original), clones);
+    }
+    bool Animate(void* owner, Vec4 numbers) const override {
+      return inBase->Animate(BaseOf(owner), numbers);
     }
   };
   for (const auto& inBase : FieldsOf<Base>().All()) {

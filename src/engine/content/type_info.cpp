@@ -24,11 +24,10 @@ void TypeInfo::Read(Authored& instance, const AuthoredValue& record) const {
 void Types::Register(const TypeInfo& type) { Registered()[type.Name()] = &type; }
 
 const TypeInfo& Types::NamedBy(const AuthoredValue& record, const TypeInfo* fallback) {
-  const std::optional<AuthoredValue> name = record.Find("type");
-  if (!name && !fallback) record.Fail("\"type\" is missing");
-  if (!name) return *fallback;
-  const auto found = Registered().find(name->AsText());
-  if (found == Registered().end()) name->Fail("unknown type \"" + name->AsText() + "\"");
+  if (fallback && !record.Find("type")) return *fallback;
+  const AuthoredValue name = record.Member("type");
+  const auto found = Registered().find(name.AsText());
+  if (found == Registered().end()) name.Fail("unknown type \"" + name.AsText() + "\"");
   return *found->second;
 }
 

@@ -1,6 +1,10 @@
 #include "engine/host/frame_loop.h"
 
+#include "engine/animation/animator.h"
+#include "engine/animation/tween.h"
+#include "engine/audio/speaker.h"
 #include "engine/base/console.h"
+#include "engine/behavior/behavior_agent.h"
 #include "engine/host/host.h"
 #include "engine/host/preferences.h"
 #include "engine/host/time.h"
@@ -21,6 +25,10 @@ void Step(double seconds) {
   MainThread::RunPosted();
   Waits::Check();
 
+  Tweens::AdvanceAll();
+  Animator::AdvanceAll();
+  BehaviorAgent::TickAll();
+
   LifeCycle::StartNewComponents();
   LifeCycle::LateUpdate();
 
@@ -35,6 +43,8 @@ void Shutdown() {
   Scenes::DestroyAll();
   Waits::Abandon();  // those that an OnDestroy began
   MainThread::DropPosted();
+  Tweens::KillAll();
+  Speaker::Close();
   LifeCycle::FinishDestruction();
   CallGuarded(Preferences::Save);
 }

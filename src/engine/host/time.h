@@ -3,11 +3,13 @@
 #include <cstdint>
 
 #include "engine/base/date_time.h"
+#include "engine/base/enum_names.h"
 
 namespace Engine {
 
 /// The two clocks that stand still within a frame. Game time follows the time scale.
 enum class Clock { Game, Unscaled };
+ENGINE_ENUM_NAMES(Clock, Game, Unscaled);
 
 /// Time in seconds.
 namespace Time {

@@ -18,6 +18,7 @@ class Component : public Object, public Authored {
   /// A null-reference error once that object is destroyed.
   SceneObject& Owner() const { return *owner_; }
   Transform& GetTransform() const;
+  const TypeInfo& Type() const { return *type_; }
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

@@ -30,6 +30,8 @@ class ObjectReader {
   static std::shared_ptr<SceneObject> ReadObject(const AuthoredValue& record);
   /// Answers an object whose children are the scene's roots.
   static std::shared_ptr<SceneObject> ReadScene(const AuthoredValue& record);
+  /// The object or component that a reference means, among those that `accepts`; else null.
+  static Object* Resolve(SceneObject& from, const std::string& reference, bool (*accepts)(Object&));
 
  private:
   /// A component whose fields wait until every object that they might refer to exists.
@@ -37,8 +39,6 @@ class ObjectReader {
     Component& component;
     AuthoredValue record;
   };
-
-  static Object* Resolve(SceneObject& from, const std::string& reference, bool (*accepts)(Object&));
 
   std::shared_ptr<SceneObject> Build(const AuthoredValue& record, int parentLayer);
   void Apply(SceneObject& object, const AuthoredValue& record);

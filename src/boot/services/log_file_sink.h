@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "boot/services/log.h"
+#include "engine/base/files.h"
+
+namespace Quarn::GameFramework {
+
+/// Appends events, unbuffered, to "name.log", and syncs it to disk every second. A full file is
+/// continued in "name_001.log" and so on, and the oldest of these go.
+class LogFileSink : public LogSink {
+ public:
+  static constexpr std::uintmax_t kFileSizeLimit = 10'485'760;
+  static constexpr std::size_t kFilesKept = 5;
+
+  /// Continues the newest file of that name. One that cannot be opened is an I/O error.
+  explicit LogFileSink(Engine::Path path);
+  ~LogFileSink() override;
+
+  /// A failure to write is reported on the console, once.
+  void Emit(const LogEvent& event) override;
+
+ private:
+  Engine::Path FileOf(int sequence) const;
+  /// Those of the files on disk, rising.
+  std::vector<int> Sequences() const;
+  void Open(int sequence);
+  void Append(std::string_view line);
+  void SyncEverySecond(const std::stop_token& stop);
+
+  Engine::Path path_;
+  std::mutex mutex_;
+  int file_ = -1;
+  int sequence_ = 0;
+  std::uintmax_t size_ = 0;
+  bool unsynced_ = false;
+  bool failed_ = false;
+  std::jthread syncer_;
+};
+
+}  // namespace Quarn::GameFramework

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/console.h"
+
+namespace Quarn::GameFramework {
+
+/// Sets up the logger: the console, and one file per launch in the data folder's "Logs".
+class LogMgr {
+ public:
+  /// Also deletes the logs that are older than three days. Only the first call does anything.
+  static void InitLog();
+
+  /// Logs the console's exceptions as fatal events. For `Engine::Console::AddListener`; the core
+  /// does not register it.
+  static void HandleLog(const std::string& logString, const std::string& stackTrace,
+                        Engine::LogType type);
+
+  // "[s]" in a colour tag.
+  static std::string Cyan(const std::string& s) { return "<color=cyan>[" + s + "]</color>"; }
+  static std::string Red(const std::string& s) { return "<color=red>[" + s + "]</color>"; }
+  static std::string Yellow(const std::string& s) { return "<color=yellow>[" + s + "]</color>"; }
+};
+
+}  // namespace Quarn::GameFramework
