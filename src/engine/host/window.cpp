@@ -137,9 +137,9 @@ Image Window::Capture() {
 void Window::Open(const std::string& title, Display display) {
   Vec2i size = TheHost().screen.size;
   if (display == Display::Real) size = FittedToDisplay(size);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                             size.y,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                       size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) Fail("the window could not be opened");
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) Fail("OpenGL ES 3.0 is not available");

@@ -1,0 +1,58 @@
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+
+#include "boot/services/log.h"
+#include "boot/services/log_mgr.h"
+#include "engine/base/scope_guard.h"
+#include "engine/host/player.h"
+
+namespace {
+
+using namespace Engine;
+using namespace Quarn::GameFramework;
+
+void DeclareOptions(CLI::App& command, PlayerOptions& options) {
+  static const std::map<std::string, Platform> kPlatforms = {
+      {"desktop", Platform::Desktop}, {"android", Platform::Android}, {"ios", Platform::IPhone}};
+  const auto setPlatform = [&](const std::string& name) { options.platform = kPlatforms.at(name); };
+
+  // A script may give defaults, and its user other values after them.
+  command.option_defaults()->take_last();
+  command.add_option("--app", options.appFolder, "What ships with the app")->required();
+  command.add_option("--data", options.dataFolder, "The persistent data folder")->required();
+  command.add_option_function<std::string>("--platform", setPlatform, "Whose paths to take")
+      ->check(CLI::IsMember(kPlatforms));
+  command.add_option("--scene", options.scene, "The first scene")->capture_default_str();
+  command.add_flag("--headless", options.headless, "Draw without a display or sound device");
+  command.add_option("--seconds", options.seconds, "Quit after this long")
+      ->check(CLI::Range(0.0, 1e9));
+  command.add_option("--screenshot", options.screenshot, "Save the last frame as this PNG file");
+}
+
+void Play(const PlayerOptions& options) {
+  Player player(options);
+  LogMgr::InitLog();
+  const ScopeGuard flush(Log::CloseAndFlush);
+  player.Run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    CLI::App command("Runs a Quarn app.", "quarn-player");
+    PlayerOptions options;
+    DeclareOptions(command, options);
+    try {
+      command.parse(argc, argv);
+    } catch (const CLI::Success& help) {
+      return command.exit(help);
+    }
+    Play(options);
+    return EXIT_SUCCESS;
+  } catch (const std::exception& error) {
+    std::cerr << "quarn-player: " << error.what() << '\n';
+    return EXIT_FAILURE;
+  }
+}
