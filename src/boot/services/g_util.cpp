@@ -9,6 +9,7 @@
 #include "engine/base/text.h"
 #include "engine/content/streaming_assets.h"
 #include "engine/host/host.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tasks/waits.h"
 
@@ -55,6 +56,29 @@ Task<std::vector<std::string>> GUtil::ReadStreamingAssetAllLines(std::string fil
 
 Task<std::string> GUtil::ReadStreamingAssetAllText(std::string file) {
   co_return DecodeText(RequestStreamingAsset(TheHost().StreamingAssetsFolder().concat("/" + file)));
+}
+
+Rect GUtil::GetVisibleRect(const Sprite& sprite) {
+  constexpr float kVisibleAlpha = 0.1F;
+  const Image& pixels = Require(sprite.GetTexture(), "the sprite's texture").Pixels();
+  const Vec2i corner = sprite.TextureRect().Min();
+  const Vec2i size = sprite.TextureRect().Size();
+
+  Vec2i min = size;
+  Vec2i max;
+  for (Vec2i at; at.y < size.y; ++at.y) {
+    for (at.x = 0; at.x < size.x; ++at.x) {
+      if (pixels.At(corner.x + at.x, corner.y + at.y).ToColor().a <= kVisibleAlpha) continue;
+      min = glm::min(min, at);
+      max = glm::max(max, at);
+    }
+  }
+
+  const float ppu = sprite.PixelsPerUnit();
+  const Vec2 place =
+      sprite.Pivot() / ppu - Vec2(sprite.LocalBounds().Size()) + Vec2(min + max) / (2 * ppu);
+  const Vec2 extent = Vec2(max - min) / ppu;
+  return {place.x, place.y, extent.x, extent.y};
 }
 
 Task<> GUtil::PlayAnimationOnce(Ref<Animator> animator, std::string aname, int layer,

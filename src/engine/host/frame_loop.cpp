@@ -1,6 +1,7 @@
 #include "engine/host/frame_loop.h"
 
 #include "engine/animation/animator.h"
+#include "engine/animation/skeleton_animation.h"
 #include "engine/animation/tween.h"
 #include "engine/audio/speaker.h"
 #include "engine/base/console.h"
@@ -28,6 +29,7 @@ void Step(double seconds) {
   Tweens::AdvanceAll();
   Animator::AdvanceAll();
   BehaviorAgent::TickAll();
+  SkeletonAnimation::AdvanceAll();
 
   LifeCycle::StartNewComponents();
   LifeCycle::LateUpdate();
