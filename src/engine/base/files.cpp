@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "engine/base/draft_file.h"
 #include "engine/base/error.h"
 #include "engine/base/format.h"
 #include "engine/base/scope_guard.h"
@@ -40,23 +41,10 @@ std::string ReadFile(const Path& path) {
 }
 
 void WriteFile(const Path& path, std::string_view bytes) {
-  std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be opened
-  std::filesystem::create_directories(path.parent_path(), ignored);
-
-  const std::string draft = path.string() + ".tmp";
-  const int file = open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (file < 0) ThrowErrno("write", path);
-  const ScopeGuard cleaner([&] {
-    close(file);
-    unlink(draft.c_str());
-  });
-
-  while (!bytes.empty()) {
-    const ssize_t count = write(file, bytes.data(), bytes.size());
-    if (count > 0) bytes.remove_prefix(count);
-    if (count < 0 && errno != EINTR) ThrowErrno("write", path);
-  }
-  if (fsync(file) != 0 || rename(draft.c_str(), path.c_str()) != 0) ThrowErrno("write", path);
+  DraftFile file(path);
+  file.Write(bytes);
+  file.Sync();
+  file.Commit();
 }
 
 bool StaysInside(std::string_view name) {

@@ -25,6 +25,7 @@ class AssetSource {
   virtual bool Contains(const std::string& path) const = 0;
 
   /// An absent file is a file-not-found error.
+  std::string PathOf(const std::string& address) const;
   AssetFile Open(const std::string& address);
 
   /// Never null: what is absent, malformed or of another kind is an error.
@@ -38,7 +39,6 @@ class AssetSource {
   virtual std::string ReadBytes(const std::string& path) = 0;
 
   std::shared_ptr<Asset> LoadHere(const std::string& address, const AssetKind& kind);
-  std::string PathOf(const std::string& address) const;
   std::shared_ptr<Asset> LoadFile(const std::string& path, const AssetKind& kind);
 
   std::map<std::string, std::weak_ptr<Asset>> inUse_;

@@ -1,0 +1,104 @@
+#include "engine/net/http_attempt.h"
+
+#include <utility>
+
+#include "engine/base/format.h"
+#include "engine/base/text.h"
+
+namespace Engine {
+namespace {
+
+constexpr long kStallSeconds = 30;
+constexpr long kMaxRedirects = 10;
+constexpr long kBufferBytes = 128L << 10;
+
+}  // namespace
+
+HttpAttempt::HttpAttempt(std::string url, const HttpRequest& request)
+    : handle_(curl_easy_init(), curl_easy_cleanup),
+      sink_(request.sink),
+      response_{.url = std::move(url)} {
+  CURL* curl = Handle();
+  curl_easy_setopt(curl, CURLOPT_URL, response_.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kBufferBytes);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kStallSeconds);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError_.data());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBytes);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &OnConnected);
+  curl_easy_setopt(curl, CURLOPT_PREREQDATA, this);
+}
+
+HttpResponse HttpAttempt::Conclude(CURLcode code) {
+  long status = 0;
+  curl_easy_getinfo(Handle(), CURLINFO_RESPONSE_CODE, &status);
+  if (code != CURLE_OK && code != CURLE_HTTP_RETURNED_ERROR) {
+    Fail(HttpResult::ConnectionError, curlError_[0] ? curlError_.data() : curl_easy_strerror(code));
+  } else if (status < 200 || status > 299) {
+    Fail(HttpResult::ProtocolError, Format("HTTP status {0}", status));
+  } else if (sink_) {
+    try {
+      BeginSinkOnce();
+      sink_->Finish();
+    } catch (...) {
+      Fail(HttpResult::DataProcessingError, CaughtError().Message());
+    }
+  }
+  return std::move(response_);
+}
+
+std::size_t HttpAttempt::OnBytes(char* bytes, std::size_t, std::size_t count, void* attempt) {
+  auto& self = *static_cast<HttpAttempt*>(attempt);
+  try {
+    self.Take({bytes, count});
+    return count;
+  } catch (...) {
+    self.Fail(HttpResult::DataProcessingError, CaughtError().Message());
+    return CURL_WRITEFUNC_ERROR;
+  }
+}
+
+// Runs before the request is sent, and again for each redirect.
+int HttpAttempt::OnConnected(void* attempt, char*, char*, int, int) {
+  auto& self = *static_cast<HttpAttempt*>(attempt);
+  const char* scheme = nullptr;
+  curl_easy_getinfo(self.Handle(), CURLINFO_SCHEME, &scheme);
+  const bool secure = scheme && EqualsIgnoreCase(scheme, "https");
+  if (std::exchange(self.wasSecure_, secure) && !secure) {
+    self.Fail(HttpResult::ProtocolError, "refused a redirect from https to http");
+    return CURL_PREREQFUNC_ABORT;
+  }
+  return CURL_PREREQFUNC_OK;
+}
+
+void HttpAttempt::Take(std::string_view bytes) {
+  if (sink_) {
+    BeginSinkOnce();
+    sink_->Write(bytes);
+  } else if (response_.body.size() + bytes.size() <= Http::kMaxBodyBytes) {
+    response_.body += bytes;
+  } else {
+    throw Error(ErrorKind::WebRequest,
+                Format("the body is larger than {0} MiB", Http::kMaxBodyBytes >> 20));
+  }
+}
+
+void HttpAttempt::BeginSinkOnce() {
+  if (!std::exchange(sinkBegun_, true)) sink_->Begin();
+}
+
+// The first failure is the cause; libcurl then only reports that it was told to stop.
+void HttpAttempt::Fail(HttpResult result, std::string error) {
+  if (!response_.Succeeded()) return;
+  response_ = {.url = response_.url, .result = result, .error = std::move(error)};
+}
+
+}  // namespace Engine

@@ -1,0 +1,84 @@
+#include "engine/package/bundle.h"
+
+#include <zip.h>
+
+#include <array>
+#include <ctime>
+#include <utility>
+
+#include "engine/base/error.h"
+#include "engine/base/scope_guard.h"
+
+namespace Engine {
+namespace {
+
+using Archive = std::unique_ptr<zip_t, void (*)(zip_t*)>;
+using Source = std::unique_ptr<zip_source_t, void (*)(zip_source_t*)>;
+
+Source SourceOver(std::string_view bytes) {
+  return {zip_source_buffer_create(bytes.data(), bytes.size(), 0, nullptr), zip_source_free};
+}
+
+Archive OpenArchive(const Source& source, int flags) {
+  Archive archive(zip_open_from_source(source.get(), flags, nullptr), zip_discard);
+  if (!archive) throw Error(ErrorKind::Content, "the bundle is not a zip archive");
+  zip_source_keep(source.get());  // the archive has taken a share of it
+  return archive;
+}
+
+[[noreturn]] void ThrowZipError(const std::string& action, zip_t* archive) {
+  throw Error(ErrorKind::Content, "cannot " + action + ": " + zip_strerror(archive));
+}
+
+// Zip stores local times, so this is the same date in the archive whatever the time zone.
+std::time_t FixedDate() {
+  std::tm date{.tm_hour = 12, .tm_mday = 1, .tm_year = 100, .tm_isdst = -1};
+  return std::mktime(&date);
+}
+
+void AddFile(zip_t* archive, const std::string& path, std::string_view bytes) {
+  const Source content = SourceOver(bytes);
+  const zip_int64_t index = zip_file_add(archive, path.c_str(), content.get(), ZIP_FL_ENC_UTF_8);
+  if (index < 0) ThrowZipError("pack " + path, archive);
+  zip_source_keep(content.get());
+  zip_file_set_mtime(archive, index, FixedDate(), 0);
+}
+
+template <class ReadBlock>
+std::string ReadAll(const std::string& what, ReadBlock read) {
+  std::string bytes;
+  std::array<char, 65'536> block;
+  while (const zip_int64_t count = read(block.data(), block.size())) {
+    if (count < 0) throw Error(ErrorKind::Content, "cannot read " + what);
+    bytes.append(block.data(), count);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string Bundle::Pack(const std::map<std::string, std::string>& files) {
+  const Source packed = SourceOver({});
+  Archive archive = OpenArchive(packed, ZIP_TRUNCATE);
+  for (const auto& [path, bytes] : files) AddFile(archive.get(), path, bytes);
+  if (zip_close(archive.get()) != 0) ThrowZipError("pack a bundle", archive.get());
+  std::ignore = archive.release();  // closing has freed it
+
+  zip_source_open(packed.get());
+  const ScopeGuard closer([&] { zip_source_close(packed.get()); });
+  return ReadAll("the packed bundle", [&](char* block, std::size_t size) {
+    return zip_source_read(packed.get(), block, size);
+  });
+}
+
+Bundle::Bundle(std::string bytes)
+    : bytes_(std::move(bytes)), archive_(OpenArchive(SourceOver(bytes_), ZIP_RDONLY)) {}
+
+std::string Bundle::Read(const std::string& path) const {
+  zip_file_t* file = zip_fopen(archive_.get(), path.c_str(), 0);
+  if (!file) ThrowZipError("read " + path, archive_.get());
+  const ScopeGuard closer([file] { zip_fclose(file); });
+  return ReadAll(path, [file](char* block, std::size_t size) { return zip_fread(file, block, size); });
+}
+
+}  // namespace Engine
