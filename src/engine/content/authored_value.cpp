@@ -5,17 +5,10 @@
 
 #include "engine/base/error.h"
 #include "engine/base/format.h"
+#include "engine/base/json.h"
 #include "engine/base/type_name.h"
 
 namespace Engine {
-namespace {
-
-using Json = nlohmann::ordered_json;
-
-// Readers recurse, so a file must not be able to nest without limit.
-constexpr int kMaxDepth = 200;
-
-}  // namespace
 
 struct AuthoredValue::Document {
   std::string path;
@@ -24,16 +17,11 @@ struct AuthoredValue::Document {
 };
 
 AuthoredValue AuthoredValue::Parse(const AssetFile& file) {
-  const auto limitDepth = [&](int depth, Json::parse_event_t /*event*/, Json& /*parsed*/) {
-    if (depth > kMaxDepth) throw Error(ErrorKind::Content, file.path + ": nested too deeply");
-    return true;
-  };
   AuthoredValue value;
   try {
-    value.document_ =
-        std::make_shared<Document>(file.path, file.source, Json::parse(file.bytes, limitDepth));
-  } catch (const Json::exception& error) {
-    throw Error(ErrorKind::Content, file.path + ": " + error.what());
+    value.document_ = std::make_shared<Document>(file.path, file.source, ParseJson(file.bytes));
+  } catch (const Error& error) {
+    throw Error(ErrorKind::Content, file.path + ": " + error.Message());
   }
   value.json_ = &value.document_->root;
   return value;

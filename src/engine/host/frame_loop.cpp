@@ -1,5 +1,6 @@
 #include "engine/host/frame_loop.h"
 
+#include "engine/android/android_bridge.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/skeleton_animation.h"
 #include "engine/animation/tween.h"
@@ -9,6 +10,8 @@
 #include "engine/host/host.h"
 #include "engine/host/preferences.h"
 #include "engine/host/time.h"
+#include "engine/net/http.h"
+#include "engine/package/packages.h"
 #include "engine/scene/life_cycle.h"
 #include "engine/scene/scene.h"
 #include "engine/tasks/main_thread.h"
@@ -44,6 +47,9 @@ void Shutdown() {
   Waits::Abandon();  // first, while the services that their scope guards touch are still there
   Scenes::DestroyAll();
   Waits::Abandon();  // those that an OnDestroy began
+  Packages::Shutdown();
+  Http::Shutdown();
+  Android::Shutdown();
   MainThread::DropPosted();
   Tweens::KillAll();
   Speaker::Close();

@@ -78,7 +78,8 @@ std::string Bundle::Read(const std::string& path) const {
   zip_file_t* file = zip_fopen(archive_.get(), path.c_str(), 0);
   if (!file) ThrowZipError("read " + path, archive_.get());
   const ScopeGuard closer([file] { zip_fclose(file); });
-  return ReadAll(path, [file](char* block, std::size_t size) { return zip_fread(file, block, size); });
+  return ReadAll(path,
+                 [file](char* block, std::size_t size) { return zip_fread(file, block, size); });
 }
 
 }  // namespace Engine

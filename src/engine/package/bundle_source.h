@@ -14,7 +14,8 @@ namespace Engine {
 /// The assets of one version of a package. An asset can be read once its bundles are open.
 class BundleSource final : public AssetSource, public std::enable_shared_from_this<BundleSource> {
  public:
-  BundleSource(std::shared_ptr<PackageStore> store, std::shared_ptr<const PackageManifest> manifest);
+  BundleSource(std::shared_ptr<PackageStore> store,
+               std::shared_ptr<const PackageManifest> manifest);
 
   const PackageManifest& Manifest() const { return *manifest_; }
   bool Contains(const std::string& path) const override;

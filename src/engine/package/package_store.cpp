@@ -66,8 +66,8 @@ Task<std::string> PackageStore::ReadVersion(bool appendTimeStamp, int timeoutSec
   const std::string fileName = PackageManifest::VersionFileName(package_);
   const std::string query =
       appendTimeStamp ? Format("?{0}", Time::Wall().time_since_epoch().count()) : "";
-  const std::string version =
-      Trim(remote_ ? co_await Fetch(fileName, query, timeoutSeconds) : ReadFile(ShippedFile(fileName)));
+  const std::string version = Trim(remote_ ? co_await Fetch(fileName, query, timeoutSeconds)
+                                           : ReadFile(ShippedFile(fileName)));
   // An error page must fail here, where a retry asks again, and not pass for a version.
   PackageManifest::FileName(package_, version);
   co_return version;
@@ -120,7 +120,8 @@ Task<> PackageStore::Download(std::shared_ptr<BundleWriter> writer, int retries,
   const std::string fileName = writer->Info().FileName();
   HttpRequest request{.url = remote.GetRemoteMainURL(fileName), .sink = writer, .lane = lane};
   for (int retry = 0; retry < retries; ++retry) {
-    request.retryUrls.push_back(retry % 2 == 0 ? remote.GetRemoteFallbackURL(fileName) : request.url);
+    request.retryUrls.push_back(retry % 2 == 0 ? remote.GetRemoteFallbackURL(fileName)
+                                               : request.url);
   }
   const HttpResponse response = co_await Http::Get(std::move(request), token);
   if (!response.Succeeded()) {

@@ -96,7 +96,8 @@ Task<> ResourcePackage::UseStore(std::shared_ptr<const RemoteAddresses> remote) 
 
 Task<> ResourcePackage::ReadVersionInto(std::string* version, bool appendTimeStamp,
                                         int timeoutSeconds) {
-  *version = simulated_ ? "simulated" : co_await Store().ReadVersion(appendTimeStamp, timeoutSeconds);
+  *version =
+      simulated_ ? "simulated" : co_await Store().ReadVersion(appendTimeStamp, timeoutSeconds);
 }
 
 Task<> ResourcePackage::UseManifest(std::string version, int timeoutSeconds) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/tasks/task.h"
+
+/// What the player sees of the downloads. A start-up may have neither a loading screen nor a system
+/// popup.
+namespace Quarn::GameFramework::DownloadUi {
+
+// Without a loading screen these do nothing.
+void ShowProgress();
+void SetProgress(float value, float seconds);
+void SetProgressText(const std::string& text);
+
+/// Logs `failure` as an error and asks the player. False means quit, which has then been requested.
+/// Without a system popup it throws `failure` instead of asking.
+Engine::Task<bool> AskToRetry(std::string failure);
+
+}  // namespace Quarn::GameFramework::DownloadUi
