@@ -1,0 +1,116 @@
+#include "boot/services/log.h"
+
+#include <cstdlib>
+#include <set>
+#include <thread>
+
+#include "boot/services/log_file_sink.h"
+#include "boot/services/log_mgr.h"
+#include "engine/base/text.h"
+#include "support/engine_test.h"
+
+namespace Quarn::GameFramework {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+
+class Logging : public Testing::EngineTest {
+ public:
+  static constexpr Engine::DateTime kLaunch = std::chrono::sys_days(2024y / 3 / 9) + 10h + 5s;
+
+  Logging() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    host.wallClock = [] { return kLaunch; };
+  }
+  ~Logging() override { Log::CloseAndFlush(); }
+
+  std::set<std::string> Files() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(logs))
+      names.insert(entry.path().filename());
+    return names;
+  }
+
+  std::vector<std::string> Lines() const {
+    return Engine::SplitLines(Engine::ReadFile(logs / "game-20240309-36005.log"));
+  }
+
+  const Engine::Path logs = host.dataFolder / "Logs";
+};
+
+TEST_F(Logging, WritesOneFileALaunchWithItsOwnTemplate) {
+  host.SetPlatform(Engine::Platform::Android);
+  LogMgr::InitLog();
+  LogMgr::InitLog();
+  Log::Debug("not on a phone");
+  Log::Warning("{Who} has {Count:D2}", "Ann", 3);
+  Log::Error(R"(raw {"json": 1})");
+  Log::CloseAndFlush();
+  Log::Error("after the end");
+
+  EXPECT_THAT(
+      Lines(),
+      ElementsAre("2024-03-09 10:00:05.000 [Information] ==================== APP START "
+                  R"(==================== version="1.0.0" platform=Android minLevel=Information)",
+                  EndsWith(R"([Warning] "Ann" has 03)"), EndsWith(R"([Error] raw {"json": 1})")));
+  EXPECT_EQ(Logged("[WRN] Ann has 03"), 1);
+  EXPECT_EQ(Logged("not on a phone"), 0);
+}
+
+TEST_F(Logging, DeletesOnlyItsOwnFilesOlderThanThreeDays) {
+  const auto plant = [&](const char* name, std::chrono::seconds age) {
+    Engine::WriteFile(logs / name, "");
+    std::filesystem::last_write_time(logs / name, std::chrono::file_clock::from_sys(kLaunch - age));
+  };
+  plant("game-old_001.log", 72h + 1s);
+  plant("game-edge.log", 72h);
+  plant("notes.log", 999h);
+  plant("game-old.txt", 999h);
+  LogMgr::InitLog();
+  EXPECT_THAT(Files(),
+              ElementsAre("game-20240309-36005.log", "game-edge.log", "game-old.txt", "notes.log"));
+  EXPECT_EQ(Logged("CleanOldLogs removed 1 log file(s) older than 3 days"), 1);
+}
+
+TEST_F(Logging, RollsOverWhenFullAndKeepsFiveFiles) {
+  for (const char* name :
+       {"a.log", "a_001.log", "a_002.log", "a_003.log", "a_004.log", "b_009.log"}) {
+    Engine::WriteFile(logs / name, "");
+  }
+  std::filesystem::resize_file(logs / "a_004.log", LogFileSink::kFileSizeLimit - 50);
+  Log::Configure(LogLevel::Debug, std::make_shared<LogFileSink>(logs / "a.log"));
+  Log::Debug("fits");
+  Log::Debug("does not");
+  EXPECT_THAT(Files(), ElementsAre("a_001.log", "a_002.log", "a_003.log", "a_004.log", "a_005.log",
+                                   "b_009.log"));
+  EXPECT_THAT(Engine::ReadFile(logs / "a_005.log"), EndsWith(".000 [Debug] does not\n"));
+}
+
+TEST_F(Logging, LinesOfSeveralThreadsStayWhole) {
+  LogMgr::InitLog();
+  std::vector<std::jthread> threads(4);
+  for (std::jthread& thread : threads) {
+    thread = std::jthread([] {
+      for (int i = 0; i < 50; ++i) Log::Information("from a thread");
+    });
+  }
+  threads.clear();
+  EXPECT_THAT(Lines(), testing::Contains(EndsWith(".000 [Information] from a thread")).Times(200));
+}
+
+TEST_F(Logging, TheConsoleHookTurnsOnlyExceptionsIntoFatalEvents) {
+  LogMgr::InitLog();
+  Engine::Console::AddListener(LogMgr::HandleLog);
+  Engine::Console::Error("plain error");
+  Engine::Console::Exception({Engine::ErrorKind::Io, "burst"});
+  EXPECT_THAT(Lines(), ElementsAre(HasSubstr("APP START"), EndsWith("[Fatal] FatalErr[Exception]"),
+                                   "Message:IoError: burst", HasSubstr("log_test.cpp")));
+  EXPECT_EQ(Logged("burst"), 2);
+}
+
+}  // namespace
+}  // namespace Quarn::GameFramework

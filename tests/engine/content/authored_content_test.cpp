@@ -1,0 +1,123 @@
+#include "engine/content/asset_source.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/template.h"
+#include "support/engine_test.h"
+
+namespace Engine {
+namespace {
+
+class Recipe : public Asset {
+ public:
+  int eggs = 0;
+
+  static void Describe(Fields<Recipe>& fields) { fields.Add("eggs", &Recipe::eggs); }
+};
+ENGINE_REGISTER_TYPE(Recipe);
+
+struct Link {
+  Ref<Component> to;
+
+  static void Describe(Fields<Link>& fields) { fields.Add("to", &Link::to); }
+};
+
+class Labelled : public Component {
+ public:
+  std::string label;
+
+  static void Describe(Fields<Labelled>& fields) {
+    fields.Add("label", &Labelled::label).Formerly("title");
+  }
+};
+
+class Cook : public Labelled {
+ public:
+  Ref<SceneObject> pan;
+  std::vector<Link> links;
+  std::shared_ptr<Recipe> recipe;
+  Platform platform = Platform::Desktop;
+  int unauthored = 0;
+
+  static void Describe(Fields<Cook>& fields) {
+    fields.Include<Labelled>();
+    fields.Add("pan", &Cook::pan);
+    fields.Add("links", &Cook::links);
+    fields.Add("recipe", &Cook::recipe);
+    fields.Add("platform", &Cook::platform);
+  }
+};
+ENGINE_REGISTER_TYPE(Cook);
+
+class AuthoredContent : public Testing::EngineTest {
+ public:
+  AuthoredContent() {
+    WriteResource("Kitchen/Omelette.json", R"({"eggs": 3})");
+    WriteResource("Kitchen/Cook.json", R"({
+      "components": [{"type": "Cook", "title": "chef", "pan": "Pan", "recipe": "./Omelette",
+                      "platform": "Android", "links": [{"to": "Pan"}, {"to": "/:Cook"}]}],
+      "children": [{"name": "Pan"}]})");
+  }
+};
+
+TEST_F(AuthoredContent, AnInstanceRefersToItsOwnObjectsAndSharesItsAssets) {
+  const auto source = BuiltInResources().Load<Template>("Kitchen/Cook");
+  const Ref<SceneObject> object = source->Instantiate();
+  const Ref<Cook> cook = object->GetComponent<Cook>();
+  EXPECT_EQ(object->name, "Cook");
+  EXPECT_EQ(cook->label, "chef");
+  EXPECT_EQ(cook->platform, Platform::Android);
+  EXPECT_EQ(cook->pan, object->Find("Pan"));
+  EXPECT_EQ(cook->links[0].to.Get(), &cook->pan->GetTransform());
+  EXPECT_EQ(cook->links[1].to.Get(), cook.Get());
+  EXPECT_EQ(cook->recipe, BuiltInResources().Load<Recipe>("Kitchen/Omelette.json"));
+  EXPECT_EQ(cook->recipe->eggs, 3);
+
+  const Ref<SceneObject> outsider = cook->pan = SceneObject::Create("outsider");
+  cook->unauthored = 5;
+  const Ref<Cook> clone = object->Clone()->GetComponent<Cook>();
+  EXPECT_EQ(clone->pan, outsider);
+  EXPECT_EQ(clone->links[1].to.Get(), clone.Get());
+  EXPECT_EQ(clone->unauthored, 0);
+}
+
+TEST_F(AuthoredContent, ASceneUsesTemplatesAndOverridesThem) {
+  WriteResource("Scenes/dinner.json", R"({"objects": [
+    {"name": "Head", "template": "Kitchen/Cook", "position": [1, 2], "layer": "UI",
+     "overrides": {".:Cook": {"pan": "/Wok", "recipe": {"eggs": 1}}, "Pan": {"active": false}}},
+    {"name": "Wok"}]})");
+  Scenes::Load("dinner");
+  const Ref<Cook> cook = Scenes::FindComponent<Cook>();
+  EXPECT_EQ(cook->label, "chef");
+  EXPECT_EQ(cook->pan, Scenes::Find("Wok"));
+  EXPECT_EQ(cook->recipe->eggs, 1);
+  EXPECT_EQ(cook->Owner().layer, 1);
+  EXPECT_EQ(cook->GetTransform().Position(), Vec3(1, 2, 0));
+  EXPECT_FALSE(Scenes::Find("Head/Pan"));
+}
+
+TEST_F(AuthoredContent, WhatIsWrongIsNamedWithItsFileAndPlace) {
+  WriteResource("Loop.json", R"({"children": [{"template": "Loop"}]})");
+  WriteResource("Burnt.json", R"({"eggs": 3000000000})");
+  WriteFile(host.appFolder / "Secret.json", "{}");
+  const auto cook = [](const std::string& fields) {
+    return R"({"children": [{}, {"components": [{"type": "Cook", )" + fields + "}]}]}";
+  };
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{", "Spawned.json: "},
+      {std::string(100'000, '['), "nested too deeply"},
+      {R"({"colour": 1})", R"(Spawned.json at colour: unknown field "colour")"},
+      {R"({"components": [{"type": "Baker"}]})", R"(components[0].type: unknown type "Baker")"},
+      {R"({"components": [{"type": "Recipe"}]})", "components[0]: Recipe is not a component"},
+      {R"({"position": [1]})", "position: expected 3 numbers, found 1"},
+      {R"({"template": "Loop"})", "Loop.json contains itself"},
+      {cook(R"("label": 3)"), "at children[1].components[0].label: expected a text, found number"},
+      {cook(R"("platform": "Toaster")"), "is none of Desktop, Android, IPhone"},
+      {cook(R"("links": [{"to": "../Lid"}])"), R"(links[0].to: there is no Component at "../Lid")"},
+      {cook(R"("recipe": "Burnt")"), "recipe: Burnt.json at eggs: the number is out of range"},
+      {cook(R"("recipe": "../Secret.json")"), R"(recipe: there is no asset "../Secret.json")"},
+  };
+  for (const auto& [json, expected] : cases) EXPECT_ERROR(Spawn(json), Content, expected);
+  EXPECT_EQ(SceneObject::LiveCount(), 0);
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,40 @@
+#include "engine/host/preferences.h"
+
+#include "support/engine_test.h"
+
+namespace Engine {
+namespace {
+
+using PreferencesTest = Testing::EngineTest;
+
+TEST_F(PreferencesTest, KeepsWhatWasStoredAndAnswersTheFallbackForAnotherKind) {
+  const Path file = host.dataFolder / "preferences.json";
+  WriteFile(file, R"({"LANGUAGE": 2, "name": "阿"})");
+  EXPECT_EQ(Preferences::GetInt("LANGUAGE"), 2);
+  EXPECT_EQ(Preferences::GetInt("name", 9), 9);
+
+  Preferences::SetInt("agreed", 1);
+  Preferences::Save();
+  EXPECT_THAT(ReadFile(file),
+              testing::AllOf(testing::HasSubstr(R"("agreed": 1)"), testing::HasSubstr("阿")));
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsSetAside) {
+  WriteFile(host.dataFolder / "preferences.json", R"({"LANGUAGE": )");
+  EXPECT_EQ(Preferences::GetInt("LANGUAGE"), 0);
+  EXPECT_EQ(Logged("set aside"), 1);
+  EXPECT_EQ(ReadFile(host.dataFolder / "preferences.json.unreadable"), R"({"LANGUAGE": )");
+}
+
+TEST_F(PreferencesTest, AFailedSaveIsAnErrorAndLeavesTheOldFile) {
+  WriteFile(host.dataFolder / "preferences.json", "{}");
+  const Path inTheWay = host.dataFolder / "preferences.json.tmp";
+  std::filesystem::create_directory(inTheWay);
+  Preferences::SetInt("agreed", 1);
+  EXPECT_ERROR(Preferences::Save(), Io, "cannot write");
+  EXPECT_EQ(ReadFile(host.dataFolder / "preferences.json"), "{}");
+  std::filesystem::remove(inTheWay);
+}
+
+}  // namespace
+}  // namespace Engine
