@@ -13,3 +13,6 @@ find_package(nlohmann_json REQUIRED)
 pkg_check_modules(PLATFORM REQUIRED IMPORTED_TARGET
   sdl2 SDL2_image SDL2_ttf glesv2 openal libcurl libcrypto libzip polyclipping)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+# The typeface of all labels.
+find_file(QUARN_FONT_FILE wqy-microhei.ttc PATH_SUFFIXES share/fonts/truetype/wqy REQUIRED)

@@ -7,6 +7,8 @@
 #include "engine/audio/speaker.h"
 #include "engine/base/console.h"
 #include "engine/behavior/behavior_agent.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/pointer_dispatch.h"
 #include "engine/host/host.h"
 #include "engine/host/preferences.h"
 #include "engine/host/time.h"
@@ -22,6 +24,7 @@ namespace Engine::FrameLoop {
 void Step(double seconds) {
   Host& host = TheHost();
   Time::Advance(seconds);
+  PointerDispatch::Step();
 
   LifeCycle::StartNewComponents();
   LifeCycle::Update();
@@ -37,6 +40,7 @@ void Step(double seconds) {
   LifeCycle::StartNewComponents();
   LifeCycle::LateUpdate();
 
+  CallGuarded(Canvas::RefreshAll);
   if (host.draw) CallGuarded(host.draw);
 
   LifeCycle::FinishDestruction();

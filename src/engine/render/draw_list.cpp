@@ -85,7 +85,7 @@ DrawState DrawList::StateOf(const Draw& draw) const {
       .stencil = stencil_,
       .hasChannels = !draw.channels.empty()};
   if (draw.clip) {
-    state.scissor = PixelsUnder(*draw.clip, pass.viewProjection * draw.transform, pass.size);
+    state.scissor = PixelsUnder(*draw.clip, pass.viewProjection, pass.size);
   }
   return state;
 }

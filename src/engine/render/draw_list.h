@@ -26,7 +26,7 @@ struct Draw {
   const Texture* texture = nullptr;
   /// Override the material's.
   const PropertyBlock* properties = nullptr;
-  /// In the space of the vertices: nothing outside its upright box on the screen is drawn.
+  /// In world space: nothing outside its upright box on the screen is drawn.
   std::optional<Rect> clip;
 };
 

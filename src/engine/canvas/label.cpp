@@ -1,0 +1,107 @@
+#include "engine/canvas/label.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "engine/canvas/screen_space.h"
+#include "engine/canvas/text/glyph_atlas.h"
+#include "engine/content/fields.h"
+
+namespace Engine {
+namespace {
+
+constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+/// The square that a sprite is fitted into, from the pen and in shares of the font size.
+constexpr Rect kSpriteBox = {0.05F, -0.2F, 1.1F, 1.1F};
+
+Rect AtPen(Rect box, Vec2 pen, float fontSize) {
+  return Rect::FromMinMax(pen + box.Min() * fontSize, pen + box.Max() * fontSize);
+}
+
+}  // namespace
+
+void Label::Describe(Fields<Label>& fields) {
+  fields.Include<Graphic>();
+  fields.Add("text", &Label::text_);
+  fields.Add("fontSize", &Label::fontSize_);
+  fields.Add("alignment", &Label::alignment_);
+  fields.Add("wraps", &Label::wraps_);
+  fields.Add("margin", &Label::margin_);
+  fields.Add("sprites", &Label::sprites_);
+}
+ENGINE_REGISTER_TYPE(Label);
+
+void Label::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  OnLoaded();
+}
+
+void Label::SetWraps(bool wraps) {
+  if (std::exchange(wraps_, wraps) != wraps) MarkAllDirty();
+}
+
+Vec2 Label::PreferredSize(float textWidth) const {
+  return LayOut(textWidth).size + margin_.Total();
+}
+
+LayoutSizes Label::Measure(Axis axis) {
+  return {.preferred = PreferredSize(axis == Horizontal ? kUnbounded : TextArea().width)[axis]};
+}
+
+std::optional<std::string> Label::LinkAt(Vec2 screen, const Ref<Camera>& camera) const {
+  const TextLayout layout = LayOut(TextArea().width);
+  const Vec2 point = ScreenToLocal(GetRect(), screen, camera) - OriginOf(layout);
+  for (std::size_t i = 0; i < layout.places.size(); ++i) {
+    const int link = parsed_.characters[i].link;
+    if (link >= 0 && layout.places[i].cell.Contains(point)) return parsed_.linkIds[link];
+  }
+  return std::nullopt;
+}
+
+void Label::OnLoaded() {
+  parsed_ = ParseRichText(text_, fontSize_);
+  MarkAllDirty();
+}
+
+void Label::PopulateMesh(CanvasMesh& mesh) {
+  onBeforeRender.Raise(*this);
+  const TextLayout layout = LayOut(TextArea().width);
+  const Vec2 origin = OriginOf(layout);
+  for (std::size_t i = 0; i < layout.places.size(); ++i) {
+    const StyledCharacter& character = parsed_.characters[i];
+    const Vec2 pen = origin + Vec2(layout.places[i].cell.x, layout.places[i].baseline);
+    character.sprite < 0 ? AddGlyph(mesh, character, pen) : AddSprite(mesh, character, pen);
+  }
+}
+
+TextLayout Label::LayOut(float textWidth) const {
+  return LayOutText(parsed_, wraps_ ? textWidth : kUnbounded, alignment_.x);
+}
+
+Vec2 Label::OriginOf(const TextLayout& layout) const {
+  const Rect area = TextArea();
+  return area.Min() + (area.Size() - layout.size) * alignment_ + Vec2(0, layout.size.y);
+}
+
+void Label::AddGlyph(CanvasMesh& mesh, const StyledCharacter& character, Vec2 pen) const {
+  const GlyphAtlas::Glyph& glyph = GlyphAtlas::Find(character.code, character.size * PixelScale());
+  if (!glyph.texture) return;
+  const Color color =
+      character.color ? character.color->WithAlpha(character.color->a * GetColor().a) : GetColor();
+  mesh.AddQuad(AtPen(glyph.box, pen, character.size), glyph.uv, color, glyph.texture);
+}
+
+void Label::AddSprite(CanvasMesh& mesh, const StyledCharacter& character, Vec2 pen) const {
+  const auto named = sprites_.find(parsed_.spriteNames[character.sprite]);
+  if (named == sprites_.end() || !named->second || !named->second->GetTexture()) return;
+  const Sprite& sprite = *named->second;
+  const Vec2 shape = sprite.TextureRect().Size();
+  const Vec2 half = kSpriteBox.Size() / 2.0F * shape / std::max({shape.x, shape.y, 1.0F});
+  const Rect box = Rect::FromMinMax(kSpriteBox.Center() - half, kSpriteBox.Center() + half);
+  mesh.AddQuad(AtPen(box, pen, character.size), sprite.UvRect(),
+               Color::White().WithAlpha(GetColor().a), sprite.GetTexture());
+}
+
+}  // namespace Engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+
+#include "engine/base/math.h"
+
+namespace Engine {
+
+class Sprite;
+
+/// The four lines on each axis that cut a rectangle, and a sprite drawn over it, into three columns
+/// and three rows. The sprite's borders keep their size, unless they must shrink to fit in.
+struct NineSlice {
+  std::array<Vec2, 4> positions;
+  std::array<Vec2, 4> uvs;
+
+  NineSlice(const Sprite& sprite, Rect rect, float texelsPerUnit);
+
+  // Columns count from the left, and rows from the bottom.
+  Rect RectAt(int column, int row) const;
+  Rect UvAt(int column, int row) const;
+  /// What is drawn at a point of the rectangle.
+  Vec2 UvUnder(Vec2 point) const;
+};
+
+}  // namespace Engine
