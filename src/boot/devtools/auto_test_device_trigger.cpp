@@ -1,0 +1,107 @@
+#include "boot/devtools/auto_test_device_trigger.h"
+
+#include "boot/devtools/auto_test_bridge.h"
+#include "boot/services/log.h"
+#include "engine/base/text.h"
+#include "engine/host/host.h"
+#include "engine/host/time.h"
+#include "engine/scene/scene.h"
+
+namespace Quarn::GameFramework {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kInclude = "include ";
+constexpr int kMaxIncludeDepth = 5;
+
+double Now() { return Engine::Time::Now(Engine::Clock::Unscaled); }
+
+std::string ReadText(const Engine::Path& file) {
+  return Engine::DecodeText(Engine::ReadFile(file));
+}
+
+template <class Step>
+void WarnOnFailure(const std::string& what, Step step) {
+  try {
+    step();
+  } catch (...) {
+    Log::Warning("[AutoTestDevice] " + what + " failed: " + Engine::CaughtError().Message());
+  }
+}
+
+}  // namespace
+
+void AutoTestDeviceTrigger::Install() {
+  const auto object = Engine::SceneObject::Create("[AutoTestDeviceTrigger]");
+  Engine::Scenes::KeepAcrossLoads(*object);
+  object->AddComponent<AutoTestDeviceTrigger>();
+}
+
+void AutoTestDeviceTrigger::OnCreate() { dir_ = Engine::TheHost().dataFolder / DIR_NAME; }
+
+void AutoTestDeviceTrigger::OnUpdate() {
+  if (Now() >= nextPoll_) {
+    nextPoll_ = Now() + POLL_INTERVAL;
+    WarnOnFailure("poll", [this] { LookAtFolder(); });
+  }
+  if (running_ && Now() >= nextStatus_) {
+    nextStatus_ = Now() + STATUS_INTERVAL;
+    WarnOnFailure("write status", [this] { WriteStatus(); });
+  }
+}
+
+void AutoTestDeviceTrigger::LookAtFolder() {
+  if (!fs::is_directory(dir_)) return;
+  if (fs::remove(dir_ / "abort.txt")) {
+    Log::Information("[AutoTestDevice] abort.txt -> Abort");
+    AutoTestBridge::Abort();
+  }
+  if (const Engine::Path run = dir_ / "run.txt"; fs::is_regular_file(run)) {
+    const std::string script = ReadText(run);
+    fs::remove(run);
+    const std::string result = StartScript(script);
+    Log::Information("[AutoTestDevice] run.txt -> " + result);
+    Engine::WriteFile(dir_ / "status.txt", result);
+  }
+}
+
+std::string AutoTestDeviceTrigger::StartScript(const std::string& script) {
+  if (!AutoTestBridge::Ready()) {
+    return "ERR 自动化框架没挂上(热更侧没注册, 或不是 EDITOR_TOOLS 构建; 要登录流程初始化之后才有)";
+  }
+  std::string result = AutoTestBridge::Run(Expand(script, 0));
+  running_ = !result.starts_with("ERR");
+  nextStatus_ = Now() + STATUS_INTERVAL;
+  return result;
+}
+
+void AutoTestDeviceTrigger::WriteStatus() {
+  const std::string text = AutoTestBridge::Status();
+  Engine::WriteFile(dir_ / "status.txt", text);
+  if (text.substr(0, text.find('\n')).find(" Running ") == std::string::npos) running_ = false;
+}
+
+std::string AutoTestDeviceTrigger::Expand(const std::string& script, int depth) const {
+  if (depth > kMaxIncludeDepth || script.find(kInclude) == std::string::npos) return script;
+  std::vector<std::string> lines = Engine::Split(script, '\n');
+  std::string expanded;
+  for (std::string& line : lines) {
+    if (&line != &lines.back() && line.ends_with('\r')) line.pop_back();
+    const std::string trimmed = Engine::Trim(line);
+    expanded += trimmed.starts_with(kInclude)
+                    ? Include(Engine::Trim(trimmed.substr(kInclude.size())), depth + 1)
+                    : line;
+    expanded += '\n';
+  }
+  return expanded;
+}
+
+std::string AutoTestDeviceTrigger::Include(const std::string& name, int depth) const {
+  const Engine::Path file = dir_ / name;
+  std::error_code absent;
+  if (!fs::is_regular_file(file, absent)) return "log !! include 找不到文件: " + file.string();
+  return "log ---- include " + name + " ----\n" + Expand(ReadText(file), depth);
+}
+
+}  // namespace Quarn::GameFramework

@@ -1,0 +1,38 @@
+// A hot-update module that tells the log what happens to it.
+
+#include "assets/hu_entrance.h"
+#include "boot/services/log.h"
+#include "engine/host/preferences.h"
+#include "engine/scene/scene.h"
+
+namespace {
+
+using namespace Engine;
+using namespace Quarn::GameFramework;
+
+class Entry : public IHuEntrance {
+ public:
+  void Start(const std::string& arg) override {
+    static int starts = 0;
+    Log::Information("{0} module: start {1} with '{2}' in {3}", EDITION, ++starts, arg,
+                     Scenes::Active()->Name());
+    SceneObject::Create("Game");
+    if (Preferences::GetInt("EntryFails") == 1) throw Error(ErrorKind::General, "the entry failed");
+  }
+};
+
+class Tools : public ModuleObject {
+ public:
+  static void Ping() { Log::Information("pong"); }
+  static int Repeat(const std::string& text, int times) {
+    for (int i = 0; i < times; ++i) Log::Information(text);
+    return times;
+  }
+};
+
+}  // namespace
+
+ENGINE_MODULE_EXPORTS(exports) {
+  exports.Add<Entry>("Test.Entry");
+  exports.Add<Tools>("Test.Tools").Method("Ping", &Tools::Ping).Method("Repeat", &Tools::Repeat);
+}
