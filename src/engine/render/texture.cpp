@@ -72,7 +72,7 @@ const std::shared_ptr<Texture>& Texture::Black() {
 }
 
 const Image& Texture::Pixels() const {
-  if (!readable_ || format_ != TextureFormat::Rgba8) {
+  if (!IsReadable()) {
     throw Error(ErrorKind::InvalidOperation, "Texture '" + name + "' is not readable.");
   }
   return image_;

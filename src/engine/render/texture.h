@@ -61,7 +61,9 @@ class Texture : public Asset {
   bool IsArray() const { return layers_ > 0; }
   int LayerCount() const { return layers_; }
 
-  /// An invalid-operation error unless it is a readable 8-bit texture.
+  /// Whether it is an 8-bit texture whose pixels are kept.
+  bool IsReadable() const { return readable_ && format_ == TextureFormat::Rgba8; }
+  /// An invalid-operation error unless it is readable.
   const Image& Pixels() const;
   /// The same for changing them. What is changed, the size included, shows from the next draw on.
   void EditPixels(const std::function<void(Image&)>& edit);

@@ -2,13 +2,24 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/euler_angles.hpp>
 
 #include "engine/scene/scene_object.h"
 
 namespace Engine {
 namespace {
 
-glm::quat Turn(Vec3 degrees) { return {glm::radians(degrees)}; }
+glm::quat Turn(Vec3 degrees) {
+  const Vec3 angles = glm::radians(degrees);
+  return glm::angleAxis(angles.y, Vec3(0, 1, 0)) * glm::angleAxis(angles.x, Vec3(1, 0, 0)) *
+         glm::angleAxis(angles.z, Vec3(0, 0, 1));
+}
+
+Vec3 DegreesOf(glm::quat turn) {
+  Vec3 angles;
+  glm::extractEulerAngleYXZ(glm::mat4_cast(turn), angles.y, angles.x, angles.z);
+  return glm::degrees(angles);
+}
 
 glm::quat WorldTurn(Ref<SceneObject> object) {
   glm::quat turn = Turn({});
@@ -84,7 +95,7 @@ void Transform::RebaseOn(const Transform* parent) {
   const Vec3 place = Position();
   const glm::quat turnAbove = WorldTurn(parent ? &parent->Owner() : nullptr);
   if (turnAbove != WorldTurn(Owner().Parent())) {
-    rotation_ = glm::degrees(glm::eulerAngles(glm::conjugate(turnAbove) * WorldTurn(Owner())));
+    rotation_ = DegreesOf(glm::conjugate(turnAbove) * WorldTurn(Owner()));
   }
   scale_ = parent ? WorldScale() * Reciprocal(parent->WorldScale()) : WorldScale();
   position_ = parent ? parent->InverseTransformPoint(place) : place;

@@ -12,7 +12,7 @@ class Transform final : public Component {
 
   Vec3 LocalPosition() const { return position_; }
   void SetLocalPosition(Vec3 position);
-  /// Degrees about x, then y, then z; a positive z turns the x axis towards the y axis.
+  /// Degrees about z, then x, then y; a positive z turns the x axis towards the y axis.
   Vec3 LocalRotation() const { return rotation_; }
   void SetLocalRotation(Vec3 degrees);
   Vec3 LocalScale() const { return scale_; }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+
+namespace Engine {
+
+/// A volume in its object's space, such as the room that a camera may move in.
+class BoxCollider final : public Component {
+ public:
+  Vec3 center;
+  Vec3 size{1};
+
+  static void Describe(Fields<BoxCollider>& fields);
+
+  Bounds WorldBounds() const;
+};
+
+}  // namespace Engine
