@@ -15,9 +15,13 @@ using namespace Engine;
 
 namespace {
 
-bool FacesBack(CharTurnFlag flag) { return flag == CharTurnFlag::BackL || flag == CharTurnFlag::BackR; }
+bool FacesBack(CharTurnFlag flag) {
+  return flag == CharTurnFlag::BackL || flag == CharTurnFlag::BackR;
+}
 
-bool FacesLeft(CharTurnFlag flag) { return flag == CharTurnFlag::FrontL || flag == CharTurnFlag::BackL; }
+bool FacesLeft(CharTurnFlag flag) {
+  return flag == CharTurnFlag::FrontL || flag == CharTurnFlag::BackL;
+}
 
 }  // namespace
 
@@ -42,7 +46,8 @@ void FurPlayableMock::Play() {
   const SlotRef slot = FindSlot();
   if (!slot) return;
   ActiveSlot = slot;
-  if (!slot->BehaviorGraph) return Console::Error("[FurPlayableMock] BehaviorGraph is null on slot");
+  if (!slot->BehaviorGraph)
+    return Console::Error("[FurPlayableMock] BehaviorGraph is null on slot");
   if (Characters.empty()) return Console::Error("[FurPlayableMock] No Characters assigned");
 
   MakeContext();
@@ -67,7 +72,8 @@ void FurPlayableMock::ApplyTurnFlag(const FurPlayableMockChar& mockChar, CharTur
   }
 }
 
-Ref<SkeletonAnimation> FurPlayableMock::GetActiveSkeleton(const FurPlayableMockChar& mockChar, CharTurnFlag flag) {
+Ref<SkeletonAnimation> FurPlayableMock::GetActiveSkeleton(const FurPlayableMockChar& mockChar,
+                                                          CharTurnFlag flag) {
   const bool back = mockChar.BackSkeleton && (FacesBack(flag) || !mockChar.FrontSkeleton);
   return back ? mockChar.BackSkeleton : mockChar.FrontSkeleton;
 }
@@ -106,7 +112,8 @@ std::shared_ptr<FurPlayableMockContext> FurPlayableMock::TryGetContext(int id) {
   return nullptr;
 }
 
-FurPlayableMockChar* FurPlayableMock::TryGetMockChar(FurPlayableMockContext& context, int charIndex) {
+FurPlayableMockChar* FurPlayableMock::TryGetMockChar(FurPlayableMockContext& context,
+                                                     int charIndex) {
   if (charIndex < 0 || charIndex >= std::ssize(context.Characters)) {
     Console::Warning(Format("[FurPlayableMock] charIndex {0} out of range", charIndex));
     return nullptr;
@@ -121,8 +128,9 @@ FurPlayableMockChar* FurPlayableMock::TryGetMockChar(FurPlayableMockContext& con
 NodeStatus FurPlayableMock::OnPlayEnd(int furEntityInsId, const std::string& outcome) {
   const std::shared_ptr<FurPlayableMockContext> ended = TryGetContext(furEntityInsId);
   const bool succeeded = outcome == "succeed";
-  Console::Log(Format("<color=cyan>[FurPlayableMock]</color> <color={0}>{1} PlayEnd {2}</color> entity={3}",
-                      succeeded ? "green" : "red", succeeded ? "O" : "X", outcome, furEntityInsId));
+  Console::Log(
+      Format("<color=cyan>[FurPlayableMock]</color> <color={0}>{1} PlayEnd {2}</color> entity={3}",
+             succeeded ? "green" : "red", succeeded ? "O" : "X", outcome, furEntityInsId));
   if (ended) ended->Cancel();
   contextDic.erase(furEntityInsId);
   return NodeStatus::Success;
@@ -132,7 +140,8 @@ SlotRef FurPlayableMock::FindSlot() const {
   const auto& byDirection = TargetEntity->FurPlayableSlotDic();
   if (const auto slots = byDirection.find(PlayDir); slots != byDirection.end()) {
     if (SlotIndex >= 0 && SlotIndex < std::ssize(slots->second)) return slots->second[SlotIndex];
-    Console::Error(Format("[FurPlayableMock] SlotIndex {0} out of range (count={1})", SlotIndex, slots->second.size()));
+    Console::Error(Format("[FurPlayableMock] SlotIndex {0} out of range (count={1})", SlotIndex,
+                          slots->second.size()));
     return {};
   }
 
@@ -149,18 +158,18 @@ SlotRef FurPlayableMock::FindSlot() const {
 
 void FurPlayableMock::MakeContext() {
   const std::size_t count = Characters.size();
-  context = contextDic[MockEntityInsId] = std::make_shared<FurPlayableMockContext>(FurPlayableMockContext{
-      .EntityInsId = MockEntityInsId,
-      .Entity = TargetEntity,
-      .ActiveSlot = ActiveSlot,
-      .Characters = Characters,
-      .CharTweens = std::vector<Tween>(count),
-      .CharTurnFlags = std::vector(count, CharTurnFlag::FrontR),
-      .Grid = Grid,
-      .Flip = Flip,
-      .EntityDir = TargetEntity->CurrentDir(),
-      .CharAnimEndTimes = std::vector<double>(count),
-      .CTS = std::make_shared<CancellationSource>()});
+  context = contextDic[MockEntityInsId] = std::make_shared<FurPlayableMockContext>(
+      FurPlayableMockContext{.EntityInsId = MockEntityInsId,
+                             .Entity = TargetEntity,
+                             .ActiveSlot = ActiveSlot,
+                             .Characters = Characters,
+                             .CharTweens = std::vector<Tween>(count),
+                             .CharTurnFlags = std::vector(count, CharTurnFlag::FrontR),
+                             .Grid = Grid,
+                             .Flip = Flip,
+                             .EntityDir = TargetEntity->CurrentDir(),
+                             .CharAnimEndTimes = std::vector<double>(count),
+                             .CTS = std::make_shared<CancellationSource>()});
 }
 
 void FurPlayableMock::StartGraph() {

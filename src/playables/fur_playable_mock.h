@@ -36,7 +36,8 @@ class FurPlayableMock : public Engine::Component {
   /// Shows the front or the back view, mirrored for a left-facing flag.
   static void ApplyTurnFlag(const FurPlayableMockChar& mockChar, CharTurnFlag flag);
   /// The view that `flag` shows or, where that one is missing, the other.
-  static Engine::Ref<Engine::SkeletonAnimation> GetActiveSkeleton(const FurPlayableMockChar& mockChar, CharTurnFlag flag);
+  static Engine::Ref<Engine::SkeletonAnimation> GetActiveSkeleton(
+      const FurPlayableMockChar& mockChar, CharTurnFlag flag);
   static CharTurnFlag FlipTurnFlag(CharTurnFlag flag);
   static void SetCharSortingOrder(const FurPlayableMockChar& mockChar, int order);
   /// A quarter turn anticlockwise for each direction after the first.

@@ -13,7 +13,8 @@ void FurPlayableMockChar::Describe(Fields<FurPlayableMockChar>& fields) {
 }
 
 void FurPlayableMockChar::Init() {
-  const auto findView = [this](int child, Ref<SkeletonAnimation>& skeleton, Ref<MeshRenderer>& renderer) {
+  const auto findView = [this](int child, Ref<SkeletonAnimation>& skeleton,
+                               Ref<MeshRenderer>& renderer) {
     if (!Root || child >= Root->Owner().ChildCount()) return;
     skeleton = Root->Owner().Child(child).GetComponent<SkeletonAnimation>();
     if (skeleton) renderer = skeleton->Owner().GetComponent<MeshRenderer>();

@@ -24,7 +24,8 @@ void Report(std::string_view pattern, const Args&... args) {
 
 bool ReportIfCancelled(const Context& context, const char* step, int charIndex) {
   if (!context.IsCancelled()) return false;
-  Report("<color=red>{0} CANCELLED</color> entity={1} char#{2}", step, context.EntityInsId, charIndex);
+  Report("<color=red>{0} CANCELLED</color> entity={1} char#{2}", step, context.EntityInsId,
+         charIndex);
   return true;
 }
 
@@ -35,14 +36,16 @@ bool Holds(const List& list, int index) {
 
 NodeStatus Start(const FurPlayableStartActionArgs& args) {
   const auto context = Mock::TryGetContext(args.FurEntityInsId);
-  FurPlayableMockChar* character = context ? Mock::TryGetMockChar(*context, args.CharIndex) : nullptr;
+  FurPlayableMockChar* character =
+      context ? Mock::TryGetMockChar(*context, args.CharIndex) : nullptr;
   if (!character) return NodeStatus::Failure;
   character->Init();
 
   const std::vector<Ref<Transform>>& anchors = context->ActiveSlot->ParentList;
   if (!Holds(anchors, args.InitialParentIndex) || !anchors[args.InitialParentIndex]) {
-    Console::Error(Format("[FurPlayableMock] StartAction FAIL: invalid ParentIndex={0}, ParentList.Count={1}",
-                          args.InitialParentIndex, anchors.size()));
+    Console::Error(
+        Format("[FurPlayableMock] StartAction FAIL: invalid ParentIndex={0}, ParentList.Count={1}",
+               args.InitialParentIndex, anchors.size()));
     return NodeStatus::Failure;
   }
   Transform& anchor = *anchors[args.InitialParentIndex];
@@ -51,20 +54,23 @@ NodeStatus Start(const FurPlayableStartActionArgs& args) {
   character->Root->Owner().SetParent(anchor.Owner());
   character->Root->SetLocalPosition({});
   context->CharTurnFlags[args.CharIndex] = args.InitialTurnFlag;
-  Report("StartAction: Root re-parented to ParentList[{0}] = {1}", args.InitialParentIndex, anchor.Owner().name);
+  Report("StartAction: Root re-parented to ParentList[{0}] = {1}", args.InitialParentIndex,
+         anchor.Owner().name);
   return NodeStatus::Success;
 }
 
 NodeStatus StartAnimation(const FurPlayablePlayCharAnimationActionArgs& args) {
   const auto context = Mock::TryGetContext(args.FurEntityInsId);
-  if (!context || ReportIfCancelled(*context, "PlayCharAnim Start", args.CharIndex)) return NodeStatus::Failure;
+  if (!context || ReportIfCancelled(*context, "PlayCharAnim Start", args.CharIndex))
+    return NodeStatus::Failure;
   const FurPlayableMockChar* character = Mock::TryGetMockChar(*context, args.CharIndex);
   if (!character) return NodeStatus::Failure;
 
   Mock::ApplyTurnFlag(*character, args.TurnFlag);
   context->CharTurnFlags[args.CharIndex] = args.TurnFlag;
-  const int loops = args.LoopCountMin < args.LoopCountMax ? Random::Below(args.LoopCountMin, args.LoopCountMax)
-                                                          : args.LoopCountMin;
+  const int loops = args.LoopCountMin < args.LoopCountMax
+                        ? Random::Below(args.LoopCountMin, args.LoopCountMax)
+                        : args.LoopCountMin;
   if (const Ref<SkeletonAnimation> skeleton = Mock::GetActiveSkeleton(*character, args.TurnFlag)) {
     const double duration = skeleton->Play(0, args.AnimationName, true);
     if (!args.EmoName.empty()) skeleton->Play(1, args.EmoName, false);
@@ -75,7 +81,8 @@ NodeStatus StartAnimation(const FurPlayablePlayCharAnimationActionArgs& args) {
 
 NodeStatus UpdateAnimation(const FurPlayablePlayCharAnimationActionArgs& args) {
   const auto context = Mock::TryGetContext(args.FurEntityInsId);
-  if (!context || ReportIfCancelled(*context, "PlayCharAnim", args.CharIndex)) return NodeStatus::Failure;
+  if (!context || ReportIfCancelled(*context, "PlayCharAnim", args.CharIndex))
+    return NodeStatus::Failure;
   if (Time::Now() < At(context->CharAnimEndTimes, args.CharIndex)) return NodeStatus::Running;
   Report("<color=green>PlayCharAnim DONE</color> entity={0} char#{1} anim={2}", args.FurEntityInsId,
          args.CharIndex, args.AnimationName);
@@ -85,24 +92,28 @@ NodeStatus UpdateAnimation(const FurPlayablePlayCharAnimationActionArgs& args) {
 std::optional<Vec3> SeatEnd(const Context& context, int charIndex) {
   const SBSFurPlayableSeat* seat = context.Entity->GetSeatPos(context.EntityDir, charIndex);
   if (seat && seat->TrEnd) {
-    return seat->TrEnd->Position() - Vec3(0, Zelt::SimBuildSystemV2::SBSConst::CharFootYOffset(), 0);
+    return seat->TrEnd->Position() -
+           Vec3(0, Zelt::SimBuildSystemV2::SBSConst::CharFootYOffset(), 0);
   }
-  Console::Warning(Format("[FurPlayableMock] CharMove: seatPos not found dir={0} charIndex={1} entity={2}",
-                          context.EntityDir, charIndex, context.EntityInsId));
+  Console::Warning(
+      Format("[FurPlayableMock] CharMove: seatPos not found dir={0} charIndex={1} entity={2}",
+             context.EntityDir, charIndex, context.EntityInsId));
   return std::nullopt;
 }
 
 std::optional<Vec3> MovePoint(const Context& context, int index) {
   const auto points = context.ActiveSlot->MovePoints.value_or(std::vector<Ref<Transform>>());
   if (Holds(points, index)) return points[index]->Position();
-  Console::Warning(Format("[FurPlayableMock] CharMove: moveToPosIndex {0} out of range (MovePoints.Length={1})",
-                          index, points.size()));
+  Console::Warning(
+      Format("[FurPlayableMock] CharMove: moveToPosIndex {0} out of range (MovePoints.Length={1})",
+             index, points.size()));
   return std::nullopt;
 }
 
 NodeStatus StartMove(int id, int charIndex, int moveToPosIndex, float moveSpeed) {
   const auto context = Mock::TryGetContext(id);
-  if (!context || ReportIfCancelled(*context, "CharMove Start", charIndex)) return NodeStatus::Failure;
+  if (!context || ReportIfCancelled(*context, "CharMove Start", charIndex))
+    return NodeStatus::Failure;
   const FurPlayableMockChar* character = Mock::TryGetMockChar(*context, charIndex);
   if (!character) return NodeStatus::Failure;
   const std::optional<Vec3> target =
@@ -112,8 +123,8 @@ NodeStatus StartMove(int id, int charIndex, int moveToPosIndex, float moveSpeed)
   const float speed = moveSpeed > 0 ? moveSpeed : 1;
   context->CharTweens[charIndex].Kill();
   context->CharTweens[charIndex] = Tweens::MoveAtSpeed(*character->Root, *target, speed);
-  Report("<color=yellow>CharMove</color> entity={0} char#{1} -> point[{2}] pos={3} speed={4}", id, charIndex,
-         moveToPosIndex, target, speed);
+  Report("<color=yellow>CharMove</color> entity={0} char#{1} -> point[{2}] pos={3} speed={4}", id,
+         charIndex, moveToPosIndex, target, speed);
   return NodeStatus::Running;
 }
 
@@ -134,10 +145,12 @@ NodeStatus UpdateMove(int id, int charIndex) {
 
 NodeStatus SetSortingOrder(int id, int charIndex, int sortingOrder) {
   const auto context = Mock::TryGetContext(id);
-  const FurPlayableMockChar* character = context ? Mock::TryGetMockChar(*context, charIndex) : nullptr;
+  const FurPlayableMockChar* character =
+      context ? Mock::TryGetMockChar(*context, charIndex) : nullptr;
   if (!character) return NodeStatus::Failure;
   Mock::SetCharSortingOrder(*character, sortingOrder);
-  Report("<color=yellow>SetSortingOrder</color> entity={0} char#{1} = {2}", id, charIndex, sortingOrder);
+  Report("<color=yellow>SetSortingOrder</color> entity={0} char#{1} = {2}", id, charIndex,
+         sortingOrder);
   return NodeStatus::Success;
 }
 

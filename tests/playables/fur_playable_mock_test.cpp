@@ -25,7 +25,8 @@ class Preview : public Testing::EngineTest {
     host.app.sortingLayers.emplace_back("SBS_Entity");
     SBSGlobalSettingV2::Instance = std::make_shared<SBSGlobalSettingV2>();
     SBSGlobalSettingV2::Instance->EntityLayerMaskName = "Entity";
-    WriteResource("Doll.json", R"({"bones": [{"name": "root"}], "animations": {"nod": {"duration": 0.5}}})");
+    WriteResource("Doll.json",
+                  R"({"bones": [{"name": "root"}], "animations": {"nod": {"duration": 0.5}}})");
   }
 
   /// A chair with two slots for direction 1, the first of which runs `nodes` in sequence.
@@ -35,11 +36,13 @@ class Preview : public Testing::EngineTest {
     for (int i = 0; const auto& [id, fields] : nodes) {
       const std::string name = '"' + std::to_string(i++) + '"';
       names += (names.empty() ? "" : ",") + name;
-      records += "," + name + R"(: {"node": )" + id + "," + fields + R"(, "FurEntityInsId": {"variable": "FurEntityInsId"}})";
+      records += "," + name + R"(: {"node": )" + id + "," + fields +
+                 R"(, "FurEntityInsId": {"variable": "FurEntityInsId"}})";
     }
     const std::string file = "Graph" + std::to_string(++graphs_);
     WriteResource(file, R"({"variables": {"FurEntityInsId": 0}, "root": "all", "nodes": {"all":
-                            {"node": "sequence", "children": [)" + names + "]}" + records + "}}");
+                            {"node": "sequence", "children": [)" +
+                            names + "]}" + records + "}}");
     stage = Spawn(R"({
       "components": [{"type": "FurPlayableMock", "TargetEntity": "Chair", "Characters": [{"Root": "Doll"}, {}]}],
       "children": [
@@ -47,7 +50,8 @@ class Preview : public Testing::EngineTest {
          "components": [
            {"type": "SBSEntity", "Parts": ["Part"]},
            {"type": "SBSFurPlayableInfo", "Slots": [
-             {"Dir": 1, "BehaviorGraph": ")" + file + R"(", "Seats": [{"TrEnd": "Seat"}],
+             {"Dir": 1, "BehaviorGraph": ")" +
+                  file + R"(", "Seats": [{"TrEnd": "Seat"}],
               "ParentList": ["Anchor"], "MovePoints": ["Door"]},
              {"Dir": 1}]}],
          "children": [{"name": "Part", "components": [{"type": "SBSEntityPart"}]}, {"name": "Anchor"},
@@ -70,12 +74,14 @@ class Preview : public Testing::EngineTest {
 };
 
 TEST_F(Preview, ACharacterWalksToItsSeatTurnsAnimatesAndLeaves) {
-  Stage({{kStart, R"("InitialSortingOrder": 15)"},
-         {kMove, R"("MoveToPosIndex": -1, "MoveSpeed": 0)"},
-         {kAnimate, R"("AnimationName": "nod", "Front": false, "Flip": true, "LoopCountMin": 2, "LoopCountMax": 2)"},
-         {kSort, R"("SortingOrder": 25)"},
-         {kMove, R"("MoveToPosIndex": 0, "MoveSpeed": 4)"},
-         {kEnd, R"("Args": "succeed")"}});
+  Stage(
+      {{kStart, R"("InitialSortingOrder": 15)"},
+       {kMove, R"("MoveToPosIndex": -1, "MoveSpeed": 0)"},
+       {kAnimate,
+        R"("AnimationName": "nod", "Front": false, "Flip": true, "LoopCountMin": 2, "LoopCountMax": 2)"},
+       {kSort, R"("SortingOrder": 25)"},
+       {kMove, R"("MoveToPosIndex": 0, "MoveSpeed": 4)"},
+       {kEnd, R"("Args": "succeed")"}});
   mock->TargetEntity->RuntimeInit();
   mock->Play();
   Step();
@@ -113,7 +119,8 @@ TEST_F(Preview, StoppingHaltsTheWalkAndUndoesTheMirroring) {
 
 TEST_F(Preview, ANodeThatCannotBePlayedFailsAndSaysWhy) {
   const std::vector<std::pair<Node, std::string>> cases = {
-      {{kStart, R"("InitialParentIndex": 1)"}, "StartAction FAIL: invalid ParentIndex=1, ParentList.Count=1"},
+      {{kStart, R"("InitialParentIndex": 1)"},
+       "StartAction FAIL: invalid ParentIndex=1, ParentList.Count=1"},
       {{kSort, R"("CharIndex": 2)"}, "charIndex 2 out of range"},
       {{kSort, R"("CharIndex": 1)"}, "Characters[1] has no Root"},
       {{kMove, R"("MoveToPosIndex": 3)"}, "moveToPosIndex 3 out of range (MovePoints.Length=1)"},
@@ -145,7 +152,8 @@ TEST_F(Preview, RefusesToStartWithoutWhatItNeeds) {
       {[&] { mock->Characters.clear(); }, "No Characters assigned"},
       {[&] { mock->SlotIndex = 1; }, "BehaviorGraph is null on slot"},
       {[&] { mock->SlotIndex = 2; }, "SlotIndex 2 out of range (count=2)"},
-      {[&] { mock->TargetEntity = doll->AddComponent<Zelt::SimBuildSystemV2::SBSEntity>(); }, "has no SBSFurPlayableInfo"},
+      {[&] { mock->TargetEntity = doll->AddComponent<Zelt::SimBuildSystemV2::SBSEntity>(); },
+       "has no SBSFurPlayableInfo"},
   };
   for (const auto& [spoil, message] : cases) {
     Stage({});
