@@ -1,18 +1,30 @@
 #include "assets/download_ui.h"
 
 #include "boot/services/log.h"
+#include "boot/services/quit.h"
+#include "ui/loading_popup.h"
+#include "ui/sys_popup.h"
 
 namespace Quarn::GameFramework::DownloadUi {
 
-void ShowProgress() {}
+void ShowProgress() {
+  if (LoadingPopup::Exists()) LoadingPopup::Show("loading1");
+}
 
-void SetProgress(float /*value*/, float /*seconds*/) {}
+void SetProgress(float value, float seconds) {
+  if (LoadingPopup::Exists()) LoadingPopup::SetValue(value, seconds);
+}
 
-void SetProgressText(const std::string& /*text*/) {}
+void SetProgressText(const std::string& text) {
+  if (LoadingPopup::Exists()) LoadingPopup::SetLabelText(text, 0);
+}
 
 Engine::Task<bool> AskToRetry(std::string failure) {
   Log::Error(failure);
-  throw Engine::Error(Engine::ErrorKind::WebRequest, failure);
+  const std::shared_ptr<SysPopup> popup = SysPopup::Instance();
+  if (!popup) throw Engine::Error(Engine::ErrorKind::WebRequest, failure);
+  if (co_await popup->OpenResUpdateErr() != PopupResult::Cancel) co_return true;
+  CloseLogAndQuit();
   co_return false;
 }
 
