@@ -21,7 +21,10 @@ void TypeInfo::Read(Authored& instance, const AuthoredValue& record) const {
   fields().Read(dynamic_cast<void*>(&instance), record, {"type"});
 }
 
-void Types::Register(const TypeInfo& type) { Registered()[type.Name()] = &type; }
+void Types::Register(const TypeInfo& type) {
+  Registered()[type.Name()] = &type;
+  Registered()[FullTypeName(type.type)] = &type;
+}
 
 const TypeInfo& Types::NamedBy(const AuthoredValue& record, const TypeInfo* fallback) {
   if (fallback && !record.Find("type")) return *fallback;

@@ -20,7 +20,7 @@ struct TypeInfo {
   void Read(Authored& instance, const AuthoredValue& record) const;
 };
 
-/// The types that content can name, by their simple names.
+/// The types that content can name, by their simple names or, where those clash, "space.Name".
 namespace Types {
 
 /// Replaces an earlier type of that name, so that a module loaded again brings its own.

@@ -1,0 +1,94 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/host/frame_loop.h"
+#include "simbuild/entity/sbs_entity_part.h"
+#include "simbuild/sbs_global_setting_v2.h"
+#include "simbuild/sorting/sbs_sorting_adapter.h"
+#include "simbuild/sorting/sbs_sorting_controller_v2.h"
+
+namespace {
+
+using namespace Engine;
+using namespace Zelt::SimBuildSystemV2;
+
+/// A chequerboard of entities of 4 by 4 cells.
+void RowScan(benchmark::State& state) {
+  constexpr int kEntitySide = 4;
+  const auto side = static_cast<int>(state.range(0));
+  SBSSortingGrid grid(side, side, 1, false);
+  std::unordered_map<Vec2i, Ref<SBSEntityPart>> parts;
+  for (SBSSortingCell& cell : grid.Cells()) {
+    const Vec2i block = Vec2i(cell.X, cell.Y) / kEntitySide;
+    if ((block.x + block.y) % 2 != 0) continue;
+    Ref<SBSEntityPart>& part = parts[block];
+    if (!part) {
+      part = SceneObject::Create("part")->AddComponent<SBSEntityPart>();
+      part->SortingId = "entity" + std::to_string(parts.size());
+    }
+    cell.EntityPart = part;
+  }
+  for ([[maybe_unused]] auto iteration : state) grid.Sort();
+  FrameLoop::Shutdown();
+}
+BENCHMARK(RowScan)->Arg(64)->Arg(256);
+
+/// Groups of four objects that overlap, five groups to a column, and as many columns as it takes.
+struct World {
+  Ref<SBSSortingControllerV2> controller;
+  std::vector<Ref<SBSSortingAdapter>> objects;
+
+  explicit World(std::int64_t count) {
+    SBSGlobalSettingV2::Instance = std::make_shared<SBSGlobalSettingV2>();
+    controller = SceneObject::Create("controller")->AddComponent<SBSSortingControllerV2>();
+    for (int i = 0; i < count; ++i) {
+      const Vec3 group(i / 20, i / 4 % 5, 0);
+      const Ref<SceneObject> object = SceneObject::Create("object");
+      object->GetTransform().SetPosition(group * 3.0F + Vec3(i % 4, i % 4, 0) * 0.2F);
+      const auto collider = object->AddComponent<PolygonCollider2D>();
+      collider->paths = Outline{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+      const auto& adapter = objects.emplace_back(object->AddComponent<SBSSortingAdapter>());
+      adapter->Collider = collider;
+      adapter->isPoint = true;
+      adapter->SetSortingId("object" + std::to_string(i));
+      adapter->SetRealSortingPoint(adapter->GetWorldPosition());
+    }
+  }
+  ~World() { FrameLoop::Shutdown(); }
+
+  void RegisterAll() const {
+    controller->ClearAll();
+    for (const auto& object : objects) controller->AddOrUpdate(object);
+  }
+};
+
+void SortAll(benchmark::State& state) {
+  const World world(state.range(0));
+  for ([[maybe_unused]] auto iteration : state) {
+    state.PauseTiming();
+    world.RegisterAll();
+    state.ResumeTiming();
+    world.controller->Process();
+  }
+}
+BENCHMARK(SortAll)->Arg(1'000)->Arg(10'000);
+
+void SortOneMoved(benchmark::State& state) {
+  const World world(state.range(0));
+  world.RegisterAll();
+  world.controller->Process();
+  const Ref<SBSSortingAdapter>& mover = world.objects[world.objects.size() / 2];
+  Vec3 step(0, 0.3F, 0);
+  for ([[maybe_unused]] auto iteration : state) {
+    mover->GetTransform().SetPosition(mover->GetWorldPosition() + step);
+    mover->SetRealSortingPoint(mover->GetWorldPosition());
+    step = -step;
+    world.controller->AddOrUpdate(mover);
+    world.controller->Process();
+  }
+}
+BENCHMARK(SortOneMoved)->Arg(10'000);
+
+}  // namespace
