@@ -5,6 +5,7 @@
 #include "boot/services/log.h"
 #include "boot/services/quit.h"
 #include "dev_tools.h"
+#include "house.h"
 #include "main_view.h"
 #include "ui/loading_popup.h"
 #include "ui/sys_popup.h"
@@ -18,6 +19,7 @@ using namespace Quarn::GameFramework;
 // Behind the loading screen, one after another. Each adds its own buttons to the main view.
 Task<> OpenFeatures() {
   co_await MainView::Open();
+  co_await OpenHouse();
   co_await InstallDevTools();
 }
 
