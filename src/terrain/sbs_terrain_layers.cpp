@@ -1,0 +1,285 @@
+// The terrain ids and the life cycle. What draws them is in sbs_terrain_layers_display.cpp.
+
+#include "terrain/sbs_terrain_layers.h"
+
+#include <algorithm>
+
+#include "engine/base/scope_guard.h"
+#include "engine/host/host.h"
+#include "engine/host/time.h"
+#include "engine/scene/scene_object.h"
+#include "terrain/river/reference_river_world_bridge.h"
+#include "terrain/water_level.h"
+
+namespace Zelt::SimBuildSystemV2 {
+
+using namespace Engine;
+
+namespace {
+
+using CellIds = SBSTerrainLayers::CellIds;
+
+int IdAt(const CellIds& ids, Vec2i cell) {
+  const auto found = ids.find(cell);
+  return found == ids.end() ? 0 : found->second;
+}
+
+void SetOrErase(CellIds& ids, Vec2i cell, int terrainId) {
+  if (terrainId > 0) {
+    ids[cell] = terrainId;
+  } else {
+    ids.erase(cell);
+  }
+}
+
+int MarkedTerrain(const PlacedTile& placed) {
+  const auto* marker = dynamic_cast<const SBSTerrainMarkerTile*>(placed.tile.get());
+  return marker ? marker->TerrainId : 0;
+}
+
+CellIds::const_iterator After(const CellIds& ids, Vec2i cell) {
+  const auto found = ids.find(cell);
+  if (found == ids.end()) {
+    throw Error(ErrorKind::InvalidOperation, "the terrain changed while its cells were enumerated");
+  }
+  return std::next(found);
+}
+
+}  // namespace
+
+void SBSTerrainLayers::AuthoredCell::Describe(Fields<AuthoredCell>& fields) {
+  fields.Add("X", &AuthoredCell::X);
+  fields.Add("Y", &AuthoredCell::Y);
+  fields.Add("TerrainId", &AuthoredCell::TerrainId);
+}
+
+void SBSTerrainLayers::Describe(Fields<SBSTerrainLayers>& fields) {
+  fields.Add("DataTilemap", &SBSTerrainLayers::DataTilemap);
+  fields.Add("UseAuthoredCells", &SBSTerrainLayers::UseAuthoredCells);
+  fields.Add("AuthoredCells", &SBSTerrainLayers::AuthoredCells);
+  fields.Add("DisplayParent", &SBSTerrainLayers::DisplayParent);
+  fields.Add("LayoutGrid", &SBSTerrainLayers::LayoutGrid);
+  fields.Add("DataLocalPosition", &SBSTerrainLayers::DataLocalPosition);
+  fields.Add("DisplaySortingLayer", &SBSTerrainLayers::DisplaySortingLayer);
+  fields.Add("GroundRect", &SBSTerrainLayers::GroundRect);
+  fields.Add("Tilesets", &SBSTerrainLayers::Tilesets);
+  fields.Add("HideDataInPlayMode", &SBSTerrainLayers::HideDataInPlayMode);
+  fields.Add("RebuildDisplayInPlayMode", &SBSTerrainLayers::RebuildDisplayInPlayMode);
+  fields.Add("DemoAnimate", &SBSTerrainLayers::DemoAnimate);
+  fields.Add("DemoPeriod", &SBSTerrainLayers::DemoPeriod);
+  fields.Add("DemoMin", &SBSTerrainLayers::DemoMin);
+  fields.Add("DemoMax", &SBSTerrainLayers::DemoMax);
+  fields.Add("WaterLevel", &SBSTerrainLayers::WaterLevel);
+  fields.Add("EnableReflection", &SBSTerrainLayers::EnableReflection);
+  fields.Add("DemoLevels", &SBSTerrainLayers::DemoLevels);
+  fields.Add("DemoHold", &SBSTerrainLayers::DemoHold);
+}
+ENGINE_REGISTER_TYPE(SBSTerrainLayers);
+
+int SBSTerrainLayers::GetTerrainId(int x, int y) const {
+  const int previewed = IdAt(preview_, {x, y});
+  if (previewed == PreviewErase) return GetBuiltinTerrainId(x, y);
+  return previewed > 0 ? previewed : GetSettledTerrainId(x, y);
+}
+
+int SBSTerrainLayers::GetSettledTerrainId(int x, int y) const {
+  const int overridden = IdAt(overrides_, {x, y});
+  return overridden > 0 ? overridden : GetBuiltinTerrainId(x, y);
+}
+
+int SBSTerrainLayers::GetBuiltinTerrainId(int x, int y) const { return IdAt(builtin_, {x, y}); }
+
+CellSequence SBSTerrainLayers::EnumerateSettledCells(int terrainId) const {
+  return CellSequence([self = Ref(this), terrainId](CellSequence::Cell previous) {
+    return self->NextSettledCell(terrainId, previous);
+  });
+}
+
+CellSequence::Cell SBSTerrainLayers::NextSettledCell(int terrainId,
+                                                     CellSequence::Cell previous) const {
+  const bool inBuiltin = previous && !overrides_.contains(*previous);
+  if (!inBuiltin) {
+    const auto next =
+        std::find_if(previous ? After(overrides_, *previous) : overrides_.begin(), overrides_.end(),
+                     [&](const auto& entry) { return entry.second == terrainId; });
+    if (next != overrides_.end()) return next->first;
+  }
+  const auto next = std::find_if(inBuiltin ? After(builtin_, *previous) : builtin_.begin(),
+                                 builtin_.end(), [&](const auto& entry) {
+        return entry.second == terrainId && !overrides_.contains(entry.first);
+      });
+  return next == builtin_.end() ? CellSequence::Cell() : next->first;
+}
+
+std::shared_ptr<SBSTerrainTileset> SBSTerrainLayers::GetTileset(int terrainId) const {
+  if (const auto layer = layers_.find(terrainId); layer != layers_.end()) {
+    return layer->second.Tileset;
+  }
+  const auto listed = std::ranges::find_if(
+      Tilesets, [=](const auto& tileset) { return tileset && tileset->TerrainId == terrainId; });
+  return listed == Tilesets.end() ? nullptr : *listed;
+}
+
+bool SBSTerrainLayers::IsWaterTerrain(int terrainId) const {
+  const auto tileset = GetTileset(terrainId);
+  return tileset && tileset->IsWater;
+}
+
+Vec3i SBSTerrainLayers::WorldToCell(Vec3 world) const {
+  if (IsInDataMode()) return DataTilemap->WorldToCell(world);
+  const Ref<Grid> grid = ResolveLayoutGrid(ResolveDisplayParent());
+  return grid ? grid->WorldToCell(world) : Vec3i();
+}
+
+void SBSTerrainLayers::SetOverride(int x, int y, int terrainId) {
+  SetAndRefresh(overrides_, {x, y}, terrainId);
+}
+
+void SBSTerrainLayers::SetOverrides(const std::vector<CellId>& cells) {
+  for (const auto& [cell, terrainId] : cells) {
+    SetOrErase(overrides_, cell, terrainId);
+    MarkAround(cell);
+  }
+  FlushTouched();
+}
+
+void SBSTerrainLayers::ClearAllOverrides() {
+  MarkAroundAll(overrides_);
+  overrides_.clear();
+  FlushTouched();
+}
+
+void SBSTerrainLayers::SetPreview(const std::vector<Vec2i>& paintCells, int terrainId,
+                                  const std::vector<Vec2i>& eraseCells) {
+  MarkAroundAll(preview_);
+  preview_.clear();
+  const auto preview = [this](const std::vector<Vec2i>& cells, int id) {
+    for (const Vec2i cell : cells) {
+      preview_[cell] = id;
+      MarkAround(cell);
+    }
+  };
+  if (terrainId > 0) preview(paintCells, terrainId);
+  preview(eraseCells, PreviewErase);
+  FlushTouched();
+}
+
+void SBSTerrainLayers::ClearPreview() {
+  if (!preview_.empty()) SetPreview({}, 0);
+}
+
+void SBSTerrainLayers::SetBuiltin(int x, int y, int terrainId) {
+  if (UseAuthoredCells) {
+    std::erase_if(AuthoredCells, [=](AuthoredCell cell) { return cell.X == x && cell.Y == y; });
+    if (terrainId > 0) AuthoredCells.push_back({x, y, terrainId});
+  } else if (DataTilemap) {
+    WriteMarker(x, y, terrainId);
+  }
+  SetAndRefresh(builtin_, {x, y}, terrainId);
+}
+
+void SBSTerrainLayers::SetBuiltinCells(const std::vector<CellId>& cells,
+                                       const RectInt& groundRect) {
+  if (UseAuthoredCells) {
+    ReloadAuthoredTerrain();
+    return;
+  }
+  builtin_.clear();
+  for (const auto& [cell, terrainId] : cells) {
+    if (terrainId > 0) builtin_[cell] = terrainId;
+  }
+  if (groundRect.width > 0 && groundRect.height > 0) GroundRect = groundRect;
+  EnsureLayers();
+  RebuildAllDisplay();
+  ApplyWaterLevel();
+}
+
+void SBSTerrainLayers::RebuildBuiltinFromData() {
+  if (!UseAuthoredCells && !DataTilemap) return;
+  builtin_.clear();
+  ++displayRevision_;
+  if (UseAuthoredCells) {
+    for (const AuthoredCell& cell : AuthoredCells) {
+      if (cell.TerrainId > 0) builtin_[{cell.X, cell.Y}] = cell.TerrainId;
+    }
+    return;
+  }
+  DataTilemap->CompressBounds();
+  for (const PlacedTile& placed : DataTilemap->AllTiles()) {
+    if (const int terrainId = MarkedTerrain(placed); terrainId > 0) builtin_[placed.cell] = terrainId;
+  }
+}
+
+void SBSTerrainLayers::ReloadAuthoredTerrain() {
+  if (!UseAuthoredCells) return;
+  RebuildBuiltinFromData();
+  EnsureLayers();
+  RebuildAllDisplay();
+  ApplyWaterLevel();
+  if (water_) water_->Synchronize();
+}
+
+void SBSTerrainLayers::SetWaterLevel(float level01) {
+  WaterLevel = Clamp01(level01);
+  ApplyWaterLevel();
+}
+
+float SBSTerrainLayers::DemoLevelAt(float t) const {
+  const float period = std::max(DemoPeriod, 0.1F);
+  return DemoLevels.size() >= 2 ? SteppedLevel(DemoLevels, DemoHold, period, t)
+                                : SwingingLevel(DemoMin, DemoMax, period, t);
+}
+
+void SBSTerrainLayers::OnEnable() {
+  const bool playing = TheHost().IsPlaying();
+  EnsureLayers();
+  RebuildBuiltinFromData();
+  if (!playing || RebuildDisplayInPlayMode || DisplayLooksStale()) RebuildAllDisplay();
+  ApplyWaterLevel();
+  tileListener_ = Tilemap::TileChanged().Add([self = Ref(this)](auto& tilemap, auto& changes) {
+    if (self) self->OnTilemapTileChanged(tilemap, changes);
+  });
+  if (playing && HideDataInPlayMode && DataRenderer()) DataRenderer()->SetEnabled(false);
+}
+
+void SBSTerrainLayers::OnUpdate() {
+  if (DemoAnimate && TheHost().IsPlaying()) {
+    SetWaterLevel(DemoLevelAt(static_cast<float>(Time::Now())));
+  }
+}
+
+void SBSTerrainLayers::OnDisable() {
+  Tilemap::TileChanged().Remove(tileListener_);
+  if (water_) water_->Owner().SetActive(false);
+}
+
+void SBSTerrainLayers::OnTilemapTileChanged(const Tilemap& tilemap,
+                                            const std::vector<PlacedTile>& changes) {
+  if (UseAuthoredCells || suppressDataEvents_ || &tilemap != DataTilemap.Get()) return;
+  for (const PlacedTile& change : changes) {
+    SetOrErase(builtin_, change.cell, MarkedTerrain(change));
+    MarkAround(change.cell);
+  }
+  FlushTouched();
+}
+
+void SBSTerrainLayers::WriteMarker(int x, int y, int terrainId) {
+  const auto tileset = terrainId > 0 ? GetTileset(terrainId) : nullptr;
+  suppressDataEvents_ = true;
+  const ScopeGuard listenAgain([this] { suppressDataEvents_ = false; });
+  DataTilemap->SetTile({x, y, 0}, tileset ? tileset->Marker : nullptr);
+}
+
+void SBSTerrainLayers::SetAndRefresh(CellIds& ids, Vec2i cell, int terrainId) {
+  const int shown = GetTerrainId(cell.x, cell.y);
+  SetOrErase(ids, cell, terrainId);
+  if (GetTerrainId(cell.x, cell.y) != shown) RefreshAround(cell);
+}
+
+void SBSTerrainLayers::ApplyWaterLevel() const {
+  if (!water_ || !water_->Surface) return;
+  water_->Surface->WaterLevel = WaterLevel;
+  water_->Surface->ApplyProperties();
+}
+
+}  // namespace Zelt::SimBuildSystemV2
