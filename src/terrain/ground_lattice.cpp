@@ -126,7 +126,7 @@ std::vector<RectInt> Rasterize(const RectInt& groundCells) {
 std::vector<RectInt> CutOutCells(std::span<const RectInt> rects, std::span<const Vec2i> cells) {
   std::vector<Square> holes;
   holes.reserve(cells.size());
-  for (const Vec2i cell : cells) holes.push_back(SquareOf(cell.x, cell.y));
+  for (const Vec2i& cell : cells) holes.push_back(SquareOf(cell.x, cell.y));
 
   Ground ground(holes);
   for (const RectInt& rect : rects) ground.Append(rect);

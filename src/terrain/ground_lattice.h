@@ -14,7 +14,8 @@ namespace Zelt::SimBuildSystemV2::GroundLattice {
 std::vector<RectInt> Rasterize(const RectInt& groundCells);
 
 /// `rects` without the square of each cell. The cells are cut out in order. A rectangle that one
-/// overlaps is removed, the last such first, and its remains are appended: left, right, below, above.
+/// overlaps is removed, the last such first, and its remains are appended: left, right, below,
+/// above.
 std::vector<RectInt> CutOutCells(std::span<const RectInt> rects,
                                  std::span<const Engine::Vec2i> cells);
 

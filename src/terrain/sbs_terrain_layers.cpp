@@ -104,10 +104,11 @@ CellSequence::Cell SBSTerrainLayers::NextSettledCell(int terrainId,
                      [&](const auto& entry) { return entry.second == terrainId; });
     if (next != overrides_.end()) return next->first;
   }
-  const auto next = std::find_if(inBuiltin ? After(builtin_, *previous) : builtin_.begin(),
-                                 builtin_.end(), [&](const auto& entry) {
-        return entry.second == terrainId && !overrides_.contains(entry.first);
-      });
+  const auto next =
+      std::find_if(inBuiltin ? After(builtin_, *previous) : builtin_.begin(), builtin_.end(),
+                   [&](const auto& entry) {
+                     return entry.second == terrainId && !overrides_.contains(entry.first);
+                   });
   return next == builtin_.end() ? CellSequence::Cell() : next->first;
 }
 
@@ -154,7 +155,7 @@ void SBSTerrainLayers::SetPreview(const std::vector<Vec2i>& paintCells, int terr
   MarkAroundAll(preview_);
   preview_.clear();
   const auto preview = [this](const std::vector<Vec2i>& cells, int id) {
-    for (const Vec2i cell : cells) {
+    for (const Vec2i& cell : cells) {
       preview_[cell] = id;
       MarkAround(cell);
     }
@@ -206,7 +207,8 @@ void SBSTerrainLayers::RebuildBuiltinFromData() {
   }
   DataTilemap->CompressBounds();
   for (const PlacedTile& placed : DataTilemap->AllTiles()) {
-    if (const int terrainId = MarkedTerrain(placed); terrainId > 0) builtin_[placed.cell] = terrainId;
+    if (const int terrainId = MarkedTerrain(placed); terrainId > 0)
+      builtin_[placed.cell] = terrainId;
   }
 }
 

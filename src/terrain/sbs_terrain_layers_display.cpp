@@ -85,7 +85,7 @@ Ref<Tilemap> SBSTerrainLayers::CreateFloatingPreview(Transform& root, const Grid
   const Ref<Tilemap> tilemap = object->AddComponent<Tilemap>();
   tilemap->tileAnchor = kCellCentre;
   const Ref<TilemapRenderer> renderer = object->AddComponent<TilemapRenderer>();
-  renderer->mode = TilemapRenderMode::Individual;
+  renderer->mode = TilemapMode::Individual;
   renderer->sortingLayer = sortingLayerId;
   renderer->sortingOrder = sortingOrder;
   return tilemap;
@@ -106,13 +106,15 @@ void SBSTerrainLayers::ShowIsolatedPreview(const Ref<Tilemap>& previewTm,
   const Ref<TilemapRenderer> renderer = object.GetComponent<TilemapRenderer>();
   if (renderer && tileset->DisplayMaterial) renderer->SetMaterial(tileset->DisplayMaterial);
   for (int bit = 0; bit < 4; ++bit) {
-    ShowPlainTile(*previewTm, SBSDualGrid::DisplayCellOf(0, 0, bit), tileset->TileForMask(1 << bit));
+    ShowPlainTile(*previewTm, SBSDualGrid::DisplayCellOf(0, 0, bit),
+                  tileset->TileForMask(1 << bit));
   }
 }
 
 void SBSTerrainLayers::MarkAround(Vec2i cell) {
   ++displayRevision_;
-  for (int bit = 0; bit < 4; ++bit) touched_.insert(SBSDualGrid::DisplayCellOf(cell.x, cell.y, bit));
+  for (int bit = 0; bit < 4; ++bit)
+    touched_.insert(SBSDualGrid::DisplayCellOf(cell.x, cell.y, bit));
 }
 
 void SBSTerrainLayers::MarkAroundAll(const CellIds& ids) {
@@ -120,7 +122,7 @@ void SBSTerrainLayers::MarkAroundAll(const CellIds& ids) {
 }
 
 void SBSTerrainLayers::FlushTouched() {
-  for (const Vec3i d : std::exchange(touched_, {})) RefreshDisplayCell(d);
+  for (const Vec3i& d : std::exchange(touched_, {})) RefreshDisplayCell(d);
 }
 
 void SBSTerrainLayers::RefreshAround(Vec2i cell) {
@@ -173,7 +175,8 @@ SBSTerrainLayers::LayerRuntime SBSTerrainLayers::EnsureLayer(
   Ref<SceneObject> object = parent.Find(name);
   if (!object) object = SceneObject::Create(name, parent);
 
-  const Vec3 base = IsInDataMode() ? DataTilemap->GetTransform().LocalPosition() : DataLocalPosition;
+  const Vec3 base =
+      IsInDataMode() ? DataTilemap->GetTransform().LocalPosition() : DataLocalPosition;
   Transform& transform = object->GetTransform();
   transform.SetLocalPosition(base + SBSDualGrid::DisplayOffset(grid));
   transform.SetLocalRotation({});
@@ -182,7 +185,7 @@ SBSTerrainLayers::LayerRuntime SBSTerrainLayers::EnsureLayer(
   const Ref<Tilemap> tilemap = object->GetOrAddComponent<Tilemap>();
   tilemap->tileAnchor = kCellCentre;
   const Ref<TilemapRenderer> renderer = object->GetOrAddComponent<TilemapRenderer>();
-  renderer->mode = TilemapRenderMode::Chunk;
+  renderer->mode = TilemapMode::Chunk;
   renderer->sortOrder = TileSortOrder::TopRight;
   renderer->sortingLayer = IsInDataMode() && DataRenderer()
                                ? DataRenderer()->sortingLayer

@@ -39,7 +39,7 @@ void SBSWorldGroundZones::BuildRectsMesh(Mesh& mesh, std::span<const RectInt> re
     for (const VertexIndex corner : {0, 2, 1, 0, 3, 2}) triangles.push_back(first + corner);
     const Vec2 min = origin + step * Vec2(rect.XMin(), rect.YMin());
     const Vec2 max = origin + step * Vec2(rect.XMax(), rect.YMax());
-    for (const Vec2 point : {min, Vec2(max.x, min.y), max, Vec2(min.x, max.y)}) {
+    for (const Vec2& point : {min, Vec2(max.x, min.y), max, Vec2(min.x, max.y)}) {
       vertices.push_back({TransformPoint(toLocal, Vec3(point, 0)), Vec2(0.5F), colour});
     }
   }

@@ -90,6 +90,9 @@ struct Bounds {
     return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y &&
            other.min.y <= max.y;
   }
+  bool Overlaps(const Bounds& other) const {
+    return Overlaps2D(other) && min.z <= other.max.z && other.min.z <= max.z;
+  }
   /// The smallest box around this one after `matrix`.
   Bounds Transformed(const Mat4& matrix) const;
   bool operator==(const Bounds&) const = default;

@@ -35,8 +35,8 @@ Mat4 MirrorAbout(float footY, float stretch) {
 /// Around what the corners of the camera's view meet on the plane at `z`; nothing if none does.
 std::optional<Bounds> ViewOnPlane(const Camera& camera, float z) {
   std::optional<Bounds> view;
-  for (const Vec2 corner : SBSDualGrid::CornerOffsets) {
-    const Ray ray = camera.ViewportPointToRay(corner);
+  for (const Vec3i& corner : SBSDualGrid::CornerOffsets) {
+    const Ray ray = camera.ViewportPointToRay(Vec2(corner));
     if (std::abs(ray.direction.z) < 1e-6F) continue;
     const float distance = (z - ray.origin.z) / ray.direction.z;
     if (distance < 0) continue;
@@ -182,7 +182,8 @@ bool ReferenceRiverReflection::EnsureMaterial() {
 
 void ReferenceRiverReflection::EnsureTexture(Vec2 areaSize) {
   const int width = std::clamp(Resolution, kLeastWidth, kLongestSide);
-  const int height = FloorToInt(std::nearbyint(static_cast<float>(width) * areaSize.y / areaSize.x));
+  const int height =
+      FloorToInt(std::nearbyint(static_cast<float>(width) * areaSize.y / areaSize.x));
   const Vec2i size(width, std::clamp(height, kLeastHeight, kLongestSide));
   if (texture_ && texture_->Size() == size) return;
   texture_ = Engine::Texture::CreateRenderTarget(size);

@@ -34,7 +34,8 @@ bool IsScattered(SceneObject& node, float ratio) {
   Bounds all;
   float widest = 0;
   int count = 0;
-  for (const auto& renderer : node.GetComponentsInChildren<SpriteRenderer>(Search::IncludeInactive)) {
+  for (const auto& renderer :
+       node.GetComponentsInChildren<SpriteRenderer>(Search::IncludeInactive)) {
     if (!renderer->sprite) continue;
     const Bounds bounds = renderer->WorldBounds();
     if (count++ == 0) all = bounds;
@@ -45,7 +46,8 @@ bool IsScattered(SceneObject& node, float ratio) {
 }
 
 bool Splits(const SBSArtSortGroup& rules, SceneObject& node, int step) {
-  if (rules.Unit != SBSArtSortUnitMode::Auto) return rules.Unit == SBSArtSortUnitMode::SplitChildren;
+  if (rules.Unit != SBSArtSortUnitMode::Auto)
+    return rules.Unit == SBSArtSortUnitMode::SplitChildren;
   return step <= kLastAutoSplitStep && rules.AutoSplitRatio > 0 &&
          IsScattered(node, rules.AutoSplitRatio);
 }

@@ -46,7 +46,7 @@ void TraceSquare(Vec2 quad, int mask, Vec2 square, std::vector<Segment>& shore) 
 
 CellSet QuadsAround(const CellSet& water) {
   CellSet quads;
-  for (const Vec2i cell : water) {
+  for (const Vec2i& cell : water) {
     for (int bit = 0; bit < 4; ++bit) quads.insert(SBSDualGrid::DisplayCellOf(cell.x, cell.y, bit));
   }
   return quads;
@@ -87,7 +87,7 @@ int TexelsFor(float length) {
 
 std::vector<Segment> TraceShore(const CellSet& water) {
   std::vector<Segment> shore;
-  for (const Vec2i quad : QuadsAround(water)) {
+  for (const Vec2i& quad : QuadsAround(water)) {
     const int mask =
         SBSDualGrid::MaskAt({quad, 0}, [&](int x, int y) { return water.contains({x, y}); });
     if (mask == kFullMask) continue;

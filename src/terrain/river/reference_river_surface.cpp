@@ -54,7 +54,8 @@ void Cell::Describe(Fields<Cell>& fields) {
 void ReferenceRiverSurface::Describe(Fields<ReferenceRiverSurface>& fields) {
   fields.Add("Material", &ReferenceRiverSurface::Material);
   fields.Add("Setting", &ReferenceRiverSurface::Setting);
-  fields.Add("InitializeWaterLevelFromSetting", &ReferenceRiverSurface::InitializeWaterLevelFromSetting);
+  fields.Add("InitializeWaterLevelFromSetting",
+             &ReferenceRiverSurface::InitializeWaterLevelFromSetting);
   fields.Add("Cells", &ReferenceRiverSurface::Cells);
   fields.Add("Origin", &ReferenceRiverSurface::Origin);
   fields.Add("AxisX", &ReferenceRiverSurface::AxisX);
@@ -96,7 +97,8 @@ void ReferenceRiverSurface::Rebuild() {
   if (!Material || Cells.empty()) return;
   if (Setting && !Setting->HasTerrainData()) {
     Console::Warning(
-        "水面缺少同尺寸的水位数据 Sheet：仅显示干地。请按 Terrain1001 美术规范提供 RGBA 高度/遮罩图。");
+        "水面缺少同尺寸的水位数据 Sheet：仅显示干地。请按 Terrain1001 美术规范提供 RGBA "
+        "高度/遮罩图。");
   }
   if (std::abs(Frame().Determinant()) < 1e-6F) {
     Console::Error("River grid axes are singular.");
@@ -204,7 +206,7 @@ void ReferenceRiverSurface::PaintCell(Image& map, const Cell& cell) const {
 Bounds ReferenceRiverSurface::MeasureCells() const {
   Bounds bounds = Bounds::Around(Point({Cells.front().X, Cells.front().Y}), {});
   for (const Cell& cell : Cells) {
-    for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, 1), Vec2(-1, 1), Vec2(1, -1)}) {
+    for (const Vec2& corner : {Vec2(-1, -1), Vec2(1, 1), Vec2(-1, 1), Vec2(1, -1)}) {
       bounds.Encapsulate(Point(Vec2(cell.X, cell.Y) + corner));
     }
   }
@@ -213,8 +215,8 @@ Bounds ReferenceRiverSurface::MeasureCells() const {
 
 void ReferenceRiverSurface::AddChunk(Vec2i key, int side) {
   std::vector<Vertex> corners;
-  for (const Vec2 corner : SBSDualGrid::CornerOffsets) {
-    const Vec3 world = Point((Vec2(key) + corner) * static_cast<float>(side));
+  for (const Vec3i& corner : SBSDualGrid::CornerOffsets) {
+    const Vec3 world = Point((Vec2(key) + Vec2(corner)) * static_cast<float>(side));
     corners.push_back({.position = GetTransform().InverseTransformPoint(world)});
   }
   const auto mesh = std::make_shared<Mesh>();

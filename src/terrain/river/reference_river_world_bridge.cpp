@@ -34,7 +34,8 @@ bool IsOwnSource(const SceneObject& object) {
 
 bool DrawsWithin(SceneObject& object, const Bounds& area) {
   return std::ranges::any_of(object.GetComponentsInChildren<Renderer>(), [&](const auto& renderer) {
-    const bool counts = renderer.template As<SpriteRenderer>() || renderer.template As<MeshRenderer>();
+    const bool counts =
+        renderer.template As<SpriteRenderer>() || renderer.template As<MeshRenderer>();
     return counts && renderer->Enabled() && renderer->WorldBounds().Overlaps(area);
   });
 }
@@ -59,7 +60,7 @@ void ReferenceRiverWorldBridge::Synchronize() {
   if (CellSet current = WaterCells(); !revision_ || moved || current != previous_) {
     std::vector<ReferenceRiverSurface::Cell> cells;
     cells.reserve(current.size());
-    for (const Vec2i cell : current) cells.push_back({cell.x, cell.y, 1});
+    for (const Vec2i& cell : current) cells.push_back({cell.x, cell.y, 1});
     Surface->SetCells(std::move(cells));
     previous_ = std::move(current);
   }
