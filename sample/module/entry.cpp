@@ -7,6 +7,7 @@
 #include "dev_tools.h"
 #include "house.h"
 #include "main_view.h"
+#include "resident.h"
 #include "ui/loading_popup.h"
 #include "ui/sys_popup.h"
 
@@ -20,6 +21,7 @@ using namespace Quarn::GameFramework;
 Task<> OpenFeatures() {
   co_await MainView::Open();
   co_await OpenHouse();
+  co_await OpenResident();
   co_await InstallDevTools();
 }
 
