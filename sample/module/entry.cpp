@@ -8,6 +8,7 @@
 #include "house.h"
 #include "main_view.h"
 #include "resident.h"
+#include "showroom.h"
 #include "ui/loading_popup.h"
 #include "ui/sys_popup.h"
 
@@ -22,6 +23,7 @@ Task<> OpenFeatures() {
   co_await MainView::Open();
   co_await OpenHouse();
   co_await OpenResident();
+  co_await InstallShowroom();
   co_await InstallDevTools();
 }
 

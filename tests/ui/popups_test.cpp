@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/tasks/waits.h"
 #include "support/canvas_test.h"
+#include "support/site.h"
 #include "ui/g_button.h"
 #include "ui/loading_popup.h"
 #include "ui/sys_popup.h"
@@ -24,7 +25,7 @@ class PopupsTest : public Testing::CanvasTest {
   static constexpr const char* kLayout = "LoadingPopup/Canvas/Loading_Big";
 
   PopupsTest() {
-    host.appFolder = Testing::SampleContent() / "app";
+    host.appFolder = Testing::BuildFolder() / "sample/content/app";
     host.app = AppSettings::Load(host.appFolder);
     InitCameras();
     Await(LocStringMgr::Init());
@@ -49,6 +50,7 @@ class PopupsTest : public Testing::CanvasTest {
 };
 
 class NoteView : public PopupViewObject {
+ public:
   void BindCrComponents() override {}
 };
 

@@ -20,6 +20,7 @@ using testing::ElementsAre;
 using ViewObjectsTest = Testing::CanvasTest;
 
 class PlainView : public UIViewObject {
+ public:
   void BindCrComponents() override {}
 };
 
