@@ -1,11 +1,13 @@
 #include "showroom.h"
 
 #include "boot/services/cancellation_token_mgr.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/label.h"
 #include "main_view.h"
 #include "showroom_lists.h"
 #include "showroom_widgets.h"
 #include "ui/base_popup.h"
+#include "ui/ui_extensions.h"
 #include "ui/widgets/prop_libraries.h"
 
 namespace Sample {
@@ -49,6 +51,7 @@ class Showroom : public BasePopupOf<ShowroomViewObject> {
   Task<> BindObjects(Ref<Transform> root) override {
     co_await BasePopupOf::BindObjects(root);
     const ShowroomViewObject& view = ViewObject();
+    UIExtensions::SetCanvasUICamera(*view.Object->GetComponent<Canvas>());
     FillLedger(view.List_Ledger, view.TextUI_Status);
     FillShop(view.Grid_Shop, view.TextUI_Status);
     FillQuestions(view.List_Questions);

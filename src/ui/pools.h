@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <memory>
 #include <string>
@@ -54,12 +55,10 @@ class ViewObjectPool : public ObjectPool {
 
   /// The first free one, or a new one whose id and name are the new size of the pool.
   std::shared_ptr<T> GetOne() {
-    for (std::shared_ptr<T> view : pool) {
-      if (view->Object->ActiveSelf()) continue;
-      view->Object->SetActive(true);
-      return view;
-    }
-    return CreateNew();
+    const auto free = std::ranges::find_if(pool, IsFree);
+    std::shared_ptr<T> view = free == pool.end() ? CreateNew() : *free;
+    view->Object->SetActive(true);
+    return view;
   }
 
   /// The first with that id, in use or not; else null.
@@ -81,7 +80,7 @@ class ViewObjectPool : public ObjectPool {
 
   List GetOpenAll() const {
     List open = pool;
-    std::erase_if(open, [](const auto& view) { return !view->Object->ActiveSelf(); });
+    std::erase_if(open, IsFree);
     return open;
   }
 
@@ -106,6 +105,8 @@ class ViewObjectPool : public ObjectPool {
   }
 
  private:
+  static bool IsFree(const std::shared_ptr<T>& view) { return !view->Object->ActiveSelf(); }
+
   static void Name(T& view, int id) {
     view.Id = id;
     view.Object->name = std::to_string(id);

@@ -29,8 +29,12 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
 }
 
 Vec2 RectTransform::AnchoredPosition() const {
-  const Vec2 local = GetTransform().LocalPosition();
-  return placedAt_ && *placedAt_ != local ? local - AnchorPoint() : anchoredPosition_;
+  if (Drift() == Vec2()) return anchoredPosition_;
+  return Vec2(GetTransform().LocalPosition()) - AnchorPoint();
+}
+
+Vec2 RectTransform::Drift() const {
+  return placedAt_ ? Vec2(GetTransform().LocalPosition()) - *placedAt_ : Vec2();
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 position) { Place(position); }
@@ -105,7 +109,7 @@ void RectTransform::Place(Vec2 anchoredPosition) {
   Transform& transform = GetTransform();
   anchoredPosition_ = anchoredPosition;
   placedAt_ = AnchorPoint() + anchoredPosition;
-  transform.SetLocalPosition({*placedAt_, transform.LocalPosition().z});
+  if (Drift() != Vec2()) transform.SetLocalPosition({*placedAt_, transform.LocalPosition().z});
 
   const Rect rect = LocalRect();
   if (std::exchange(placedRect_, rect) == rect) return;
@@ -118,7 +122,8 @@ void RectTransform::Place(Vec2 anchoredPosition) {
 void RectTransform::PlaceChildren() const {
   for (const Ref<SceneObject>& child : Owner().Children()) {
     const auto rect = child->GetComponent<RectTransform>();
-    if (rect) rect->Place(rect->AnchoredPosition());
+    // Its anchors have just moved, so they cannot tell where it had been put.
+    if (rect) rect->Place(rect->anchoredPosition_ + rect->Drift());
   }
 }
 

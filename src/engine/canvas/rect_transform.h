@@ -90,6 +90,8 @@ class RectTransform : public Component {
 
   Rect AnchorBox() const;
   Vec2 AnchorPoint() const;
+  /// How far someone else has moved the transform since it was placed.
+  Vec2 Drift() const;
   void Place(Vec2 anchoredPosition);
   void PlaceChildren() const;
 
@@ -99,7 +101,6 @@ class RectTransform : public Component {
   Vec2 anchoredPosition_;
   Vec2 sizeDelta_{100};
 
-  /// What it last made of the transform, by which it notices that someone else has moved that.
   std::optional<Vec2> placedAt_;
   Rect placedRect_;
   mutable Ref<RectTransform> parent_;

@@ -10,7 +10,7 @@ namespace Engine {
 namespace {
 
 /// Measuring can bring more items into view, which want measuring in turn.
-constexpr int kMostPassesPerFrame = 4;
+constexpr int kMostPassesPerFrame = 32;
 
 }  // namespace
 
