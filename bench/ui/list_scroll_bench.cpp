@@ -30,7 +30,8 @@ void ListScroll(benchmark::State& state) {
       Template::FromFile({"List.json", kScreen, BuiltInResources()})->Instantiate();
   const Ref<ScrollListAdapter> list = screen->GetComponent<ScrollListAdapter>();
   list->OnUpdateViewsHolder = [](ScrollListItemViewsHolder& holder) {
-    holder.root->Owner().GetComponentInChildren<Label>()->SetText("Item " + std::to_string(holder.index));
+    holder.root->Owner().GetComponentInChildren<Label>()->SetText("Item " +
+                                                                  std::to_string(holder.index));
   };
   list->ResetItems(count);
   list->ScrollTo(count / 2 - 10);

@@ -21,8 +21,9 @@ constexpr int kQuestionRows = 40;
 /// In the order of the shop cell's sprites.
 constexpr std::array kFurniture = {"沙发", "台灯", "盆栽", "茶几", "小床", "挂钟"};
 constexpr std::array kNotes = {
-    "", "", "邻居送来一篮苹果。", "", "",
-    "下了一整天的雨，把客厅的家具重新摆了一遍。窗边空出来的地方，正好再放一盆植物。", ""};
+    "", "", "邻居送来一篮苹果。",
+    "", "", "下了一整天的雨，把客厅的家具重新摆了一遍。窗边空出来的地方，正好再放一盆植物。",
+    ""};
 
 struct Question {
   const char* title;
@@ -33,7 +34,8 @@ constexpr std::array<Question, 4> kQuestions = {{
     {"怎样展开一行？", "点一下展开，再点一下收起。"},
     {"每行的高度一样吗？",
      "不一样。展开后的高度由答案的文字量出来：文字越多，这一行就越高，下面的各行会跟着让出位置。"},
-    {"列表很长会变慢吗？", "不会。只有看得见的行才有对象，滚出去的行会被回收，再用来显示新进来的行。"},
+    {"列表很长会变慢吗？",
+     "不会。只有看得见的行才有对象，滚出去的行会被回收，再用来显示新进来的行。"},
     {"Does English wrap too?",
      "Yes. Lines break between English words and between Chinese characters, and closing "
      "punctuation never starts a line."},
@@ -85,8 +87,9 @@ void FillLedger(const Ref<ScrollListAdapter>& list, const Ref<Label>& status) {
   list->OnUpdateViewsHolder = [list](ViewsHolder& holder) {
     const ItemViewObject& view = ViewOf(holder);
     const std::string note = kNotes[holder.index % kNotes.size()];
-    view.TextUI_Title->SetText(Format("<color=#b9a58f>第 {0} 天</color>　买下{1}　{2}", holder.index + 1,
-                                      kFurniture[KindOf(holder.index)], PriceOf(holder.index)));
+    view.TextUI_Title->SetText(Format("<color=#b9a58f>第 {0} 天</color>　买下{1}　{2}",
+                                      holder.index + 1, kFurniture[KindOf(holder.index)],
+                                      PriceOf(holder.index)));
     view.TextUI_Detail->SetText(note);
     view.TextUI_Detail->Owner().SetActive(!note.empty());
     list->ScheduleSecondPass();
@@ -100,7 +103,8 @@ void FillShop(const Ref<ScrollGridAdapter>& grid, const Ref<Label>& status) {
   });
   grid->OnUpdateViewsHolder = [](ViewsHolder& holder) {
     const ItemViewObject& view = ViewOf(holder);
-    view.TextUI_Title->SetText(Format("{0} {1}", kFurniture[KindOf(holder.index)], holder.index + 1));
+    view.TextUI_Title->SetText(
+        Format("{0} {1}", kFurniture[KindOf(holder.index)], holder.index + 1));
     view.TextUI_Detail->SetText(PriceOf(holder.index));
     const auto icon = view.Object->GetComponentInChildren<ImagePropLibrary>();
     icon->SpriteIndex = KindOf(holder.index);

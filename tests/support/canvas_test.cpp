@@ -23,8 +23,10 @@ std::string CanvasTest::Box(const std::string& name, Rect rect, Pieces component
 
 std::string CanvasTest::Button(const std::string& name, Rect rect, int level) {
   return Box(name, rect,
-             {kImage, Format(R"({{"type": "GButton", "Level": {0}, "RelatedTexts": ["Caption"]}})", level)},
-             {Box("Caption", {0, 0, rect.width, rect.height}, {R"({"type": "Label", "raycastTarget": true})"})});
+             {kImage,
+              Format(R"({{"type": "GButton", "Level": {0}, "RelatedTexts": ["Caption"]}})", level)},
+             {Box("Caption", {0, 0, rect.width, rect.height},
+                  {R"({"type": "Label", "raycastTarget": true})"})});
 }
 
 std::string CanvasTest::Hub(const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -45,7 +47,9 @@ Ref<SceneObject> CanvasTest::Show(const Pieces& children, const std::string& nam
 
 void CanvasTest::InitCameras() {
   Spawn(R"({"name": "Cameras", "components": [{"type": "CameraMgr"}, )" +
-        Hub({{"Camera_UI", "UI:Camera"}, {"Camera_Default", "World:Camera"}, {"Camera_Base", "Base:Camera"}}) +
+        Hub({{"Camera_UI", "UI:Camera"},
+             {"Camera_Default", "World:Camera"},
+             {"Camera_Base", "Base:Camera"}}) +
         R"(], "children": [
           {"name": "Base", "components": [{"type": "Camera"}]},
           {"name": "World", "components": [{"type": "Camera"}, {"type": "CameraRigBrain"}]},
@@ -65,7 +69,8 @@ Ref<SceneObject> CanvasTest::Find(const std::string& path) {
 Rect CanvasTest::ScreenRect(const std::string& path) {
   const Rect world = Get<RectTransform>(path)->WorldRect();
   const Ref<Camera> camera = Canvas::CameraOf(*Find(path));
-  return Rect::FromMinMax(WorldToScreen({world.Min(), 0}, camera), WorldToScreen({world.Max(), 0}, camera));
+  return Rect::FromMinMax(WorldToScreen({world.Min(), 0}, camera),
+                          WorldToScreen({world.Max(), 0}, camera));
 }
 
 void CanvasTest::Drag(Vec2 from, Vec2 step, int frames) {

@@ -57,7 +57,8 @@ class GButtonTest : public Testing::CanvasTest {
 };
 
 TEST_F(GButtonTest, ARunningHandlerBlocksItsLaneOnly) {
-  Show({Button("A", {0, 0, 100, 100}), Button("B", {100, 0, 100, 100}), Button("C", {200, 0, 100, 100}, 2)});
+  Show({Button("A", {0, 0, 100, 100}), Button("B", {100, 0, 100, 100}),
+        Button("C", {200, 0, 100, 100}, 2)});
   for (const char* path : {"Canvas/A", "Canvas/B", "Canvas/C"}) Wire(path);
   handlersWait = true;
   for (const char* path : {"Canvas/A", "Canvas/A", "Canvas/B", "Canvas/C"}) Click(path);
@@ -128,12 +129,14 @@ TEST_F(GButtonTest, TellsTheTutorialAroundTheHandlerAndPlaysItsSound) {
   };
   const auto cell = Find("Canvas")->AddComponent<Cell>();
   Click("Canvas/A");
-  EXPECT_THAT(std::exchange(told, {}), ElementsAre("btn_click1", "BtnClick Canvas/A", "BtnClickDone Canvas/A"));
+  EXPECT_THAT(std::exchange(told, {}),
+              ElementsAre("btn_click1", "BtnClick Canvas/A", "BtnClickDone Canvas/A"));
 
   cell->id = "sofa";
   handlersWait = true;
   Click("Canvas/A");
-  EXPECT_THAT(std::exchange(told, {}), ElementsAre("btn_click1", "BtnClick Canvas/A", "ScrollBtnClick sofa"));
+  EXPECT_THAT(std::exchange(told, {}),
+              ElementsAre("btn_click1", "BtnClick Canvas/A", "ScrollBtnClick sofa"));
   handlersWait = false;
   Step();
   EXPECT_THAT(told, ElementsAre("BtnClickDone Canvas/A", "ScrollBtnClickDone sofa"));
@@ -184,7 +187,8 @@ TEST_F(GButtonTest, DisablingOrDestroyingAHeldButtonReleasesIt) {
 
 TEST_F(GButtonTest, TheWhitelistLetsOnlyItsPathsReactAndReportsOtherPressesOnce) {
   Show({Box("Back", {0, 0, 750, 1334}, {kImage})}, "Behind", "WhitelistGraphicRaycaster");
-  Show({Button("Ok", {0, 0, 100, 100}), Button("Okay", {50, 0, 200, 100})}, "Canvas", "WhitelistGraphicRaycaster");
+  Show({Button("Ok", {0, 0, 100, 100}), Button("Okay", {50, 0, 200, 100})}, "Canvas",
+       "WhitelistGraphicRaycaster");
   Wire("Canvas/Ok");
   Wire("Canvas/Okay");
   int refused = 0;
@@ -227,17 +231,19 @@ TEST_F(GButtonTest, AWhitelistedItemDoesNotScrollItsList) {
 }
 
 TEST_F(GButtonTest, ADropdownOpensSelectsClosesAndReusesItsButtons) {
-  const std::string option = Box("Option", {0, 0, 200, 50},
-      {kImage, R"({"type": "GButton", "RelatedTexts": ["Caption"], "StateController": "."})",
-       R"({"type": "Animator"})", R"({"type": "UIStateController"})"},
-      {Box("Caption", {}, {kLabel})});
+  const std::string option =
+      Box("Option", {0, 0, 200, 50},
+          {kImage, R"({"type": "GButton", "RelatedTexts": ["Caption"], "StateController": "."})",
+           R"({"type": "Animator"})", R"({"type": "UIStateController"})"},
+          {Box("Caption", {}, {kLabel})});
   Show({Box("Drop", {0, 0, 200, 400},
             {R"({"type": "GDropdown", "MainButton": "Main", "CloseButton": "Panel/Close",
                  "OptionsCanvasGroup": "Panel", "OptionsRoot": "Panel/Options"})"},
             {Button("Main", {0, 350, 200, 50}),
              Box("Panel", {0, 0, 200, 350}, {R"({"type": "CanvasGroup"})"},
                  {Button("Close", {0, 0, 200, 50}),
-                  Box("Options", {0, 50, 200, 300}, {R"({"type": "GridLayout", "cellSize": [200, 50]})"}, {option})})})});
+                  Box("Options", {0, 50, 200, 300},
+                      {R"({"type": "GridLayout", "cellSize": [200, 50]})"}, {option})})})});
   const auto dropdown = Get<GDropdown>("Canvas/Drop");
   const auto caption = Get<Label>("Canvas/Drop/Main/Caption");
   const auto options = Find("Canvas/Drop/Panel/Options");

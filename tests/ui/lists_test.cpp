@@ -26,16 +26,20 @@ class ListsTest : public Testing::CanvasTest {
     const std::string adapter =
         Format(R"({{"type": "{0}", "content": ".", "direction": "{1}", "params": {2}}})",
                TypeOf<Adapter>().Name(), direction, params);
-    Show({Box("View", {0, 0, 320, 450}, {kImage, R"({"type": "ClipRect"})", adapter}, {Button("Item", {0, 0, 10, 10})})});
+    Show({Box("View", {0, 0, 320, 450}, {kImage, R"({"type": "ClipRect"})", adapter},
+              {Button("Item", {0, 0, 10, 10})})});
     const Ref<Adapter> view = Get<Adapter>("Canvas/View");
     view->OnCreateViewsHolder = [this](ViewsHolder& holder) {
       ++created;
-      holder.root->Owner().GetComponent<GButton>()->SetClickFunc([this, &holder](const PointerEvent& /*event*/) {
-        clicked.push_back(holder.index);
-        return CompletedTask();
-      });
+      holder.root->Owner().GetComponent<GButton>()->SetClickFunc(
+          [this, &holder](const PointerEvent& /*event*/) {
+            clicked.push_back(holder.index);
+            return CompletedTask();
+          });
     };
-    view->OnUpdateViewsHolder = [this](ViewsHolder& holder) { bound += std::to_string(holder.index); };
+    view->OnUpdateViewsHolder = [this](ViewsHolder& holder) {
+      bound += std::to_string(holder.index);
+    };
     return view;
   }
 
@@ -45,11 +49,12 @@ class ListsTest : public Testing::CanvasTest {
     for (auto& model : models) model = std::make_shared<Model>();
     list->GetCellDataByIndex = [this](int index) { return models.at(index); };
     list->OnCreateViewsHolder = [this, list](ScrollListItemViewsHolder& holder) {
-      holder.root->Owner().GetComponent<GButton>()->SetClickFunc([this, list, &holder](const PointerEvent& /*event*/) {
-        models.at(holder.index)->Expanded ^= true;
-        list->ExpandOrFold(holder);
-        return CompletedTask();
-      });
+      holder.root->Owner().GetComponent<GButton>()->SetClickFunc(
+          [this, list, &holder](const PointerEvent& /*event*/) {
+            models.at(holder.index)->Expanded ^= true;
+            list->ExpandOrFold(holder);
+            return CompletedTask();
+          });
     };
     list->ResetItems(20);
     return list;
@@ -94,7 +99,8 @@ TEST_F(ListsTest, AListBindsOnlyWhatComesIntoViewAndStaysExactFarDown) {
 }
 
 TEST_F(ListsTest, ItemsChangeTheirSizeOrAreMeasuredAfterBinding) {
-  const auto list = ShowView<ScrollListAdapter>(R"({"itemTemplate": "Item", "spacing": 10})", Horizontal);
+  const auto list =
+      ShowView<ScrollListAdapter>(R"({"itemTemplate": "Item", "spacing": 10})", Horizontal);
   list->ResetItems(50);
   list->ChangeItemSize(1, 30);
   EXPECT_THAT(PlaceOf(*list, 2), IsRect(150, 0, 100, 450));
@@ -121,7 +127,8 @@ TEST_F(ListsTest, SurvivesABindingThatFailsOrEmptiesTheList) {
 }
 
 TEST_F(ListsTest, AGridFillsCentredRowsAndEndsWithItsLastCell) {
-  const auto grid = ShowView<ScrollGridAdapter>(R"({"cellTemplate": "Item", "cellSize": [90, 140], "spacing": [10, 10]})");
+  const auto grid = ShowView<ScrollGridAdapter>(
+      R"({"cellTemplate": "Item", "cellSize": [90, 140], "spacing": [10, 10]})");
   grid->OnUpdateViewsHolderTutorial = [&](ViewsHolder& /*holder*/) { bound += "t"; };
   grid->ResetItems(1000);
   EXPECT_THAT(bound, testing::StartsWith("0t1t2t"));

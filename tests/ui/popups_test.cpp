@@ -58,7 +58,9 @@ class NotePopup : public BasePopupOf<NoteView> {
  public:
   bool loaded = true;
 
-  Ref<GButton> BtnBlock() const override { return ViewObject().Object->GetComponentInChildren<GButton>(); }
+  Ref<GButton> BtnBlock() const override {
+    return ViewObject().Object->GetComponentInChildren<GButton>();
+  }
   bool ClickBlockClose() const override { return true; }
   Task<> Preload() override {
     return WaitUntil([this] { return loaded; });
@@ -194,7 +196,8 @@ TEST_F(PopupsTest, TheLoadingScreenShowsOneLayoutAtATime) {
   EXPECT_FALSE(Find(kLayout)->ActiveSelf());
   EXPECT_EQ(layout->LabelList[0]->Text(), "");
 
-  const auto twin = Find(kLayout)->Clone(Find("LoadingPopup/Canvas"))->GetComponent<LoadingObject>();
+  const auto twin =
+      Find(kLayout)->Clone(Find("LoadingPopup/Canvas"))->GetComponent<LoadingObject>();
   LoadingPopup::AddLoadingObject(twin);
   LoadingPopup::AddLoadingObject(twin);
   Step();
@@ -244,7 +247,9 @@ TEST_F(PopupsTest, TapsPlayPooledEffectsUnderThePointer) {
   EXPECT_EQ(canvas->ChildCount(), authored + 3);
   EXPECT_FALSE(canvas->Child(authored + 1).ActiveSelf());
   const Vec3 effect = canvas->Child(authored).GetTransform().Position();
-  EXPECT_LT(glm::distance(CameraMgr::Instance()->CameraUI()->WorldToScreenPoint(effect), {600, 900}), 0.1F);
+  EXPECT_LT(
+      glm::distance(CameraMgr::Instance()->CameraUI()->WorldToScreenPoint(effect), {600, 900}),
+      0.1F);
 }
 
 }  // namespace

@@ -25,12 +25,16 @@ class PlainView : public UIViewObject {
 };
 
 TEST_F(ViewObjectsTest, BindsTheFirstEntryOfEachKeyFromItsOwnHub) {
-  const auto root = Spawn(
-      Box("Root", {}, {Hub({{"SubHub_Loading_Big", "Big:ComponentRefHub"}, {"Img_Bg", ".:CanvasImage"}}), kImage},
-          {Box("Big", {},
-               {Hub({{"TextUI_Top", ".:CanvasImage"}, {"TextUI_Top", ".:Label"}, {"TextUI_Down", ".:Label"}, {"Img_Bg", ".:CanvasImage"}}),
-                kImage, kLabel,
-                R"({"type": "ParameterSets", "Parameters": [{"Key": "n", "Value": " -7 "},
+  const auto root = Spawn(Box(
+      "Root", {},
+      {Hub({{"SubHub_Loading_Big", "Big:ComponentRefHub"}, {"Img_Bg", ".:CanvasImage"}}), kImage},
+      {Box("Big", {},
+           {Hub({{"TextUI_Top", ".:CanvasImage"},
+                 {"TextUI_Top", ".:Label"},
+                 {"TextUI_Down", ".:Label"},
+                 {"Img_Bg", ".:CanvasImage"}}),
+            kImage, kLabel,
+            R"({"type": "ParameterSets", "Parameters": [{"Key": "n", "Value": " -7 "},
                     {"Key": "n", "Value": "1"}, {"Key": "f", "Value": "4.5"}]})"})}));
   Loading_BigViewObject big;
   big.InitializeByHub(MakeViewObject<LoadingPopupViewObject>(root)->SubHub_Loading_Big);
@@ -44,12 +48,14 @@ TEST_F(ViewObjectsTest, BindsTheFirstEntryOfEachKeyFromItsOwnHub) {
   EXPECT_EQ(big.ParameterSets->GetIntValue("n"), -7);
   EXPECT_EQ(big.ParameterSets->GetIntValue("f"), 0);
   EXPECT_EQ(big.ParameterSets->GetStringValue("N"), std::nullopt);
-  EXPECT_ERROR(MakeViewObject<Loading_StoryViewObject>(SceneObject::Create("bare")), NullReference, "ComponentRefHub");
+  EXPECT_ERROR(MakeViewObject<Loading_StoryViewObject>(SceneObject::Create("bare")), NullReference,
+               "ComponentRefHub");
 }
 
 TEST_F(ViewObjectsTest, AViewGivesItsCanvasTheUiCameraUnlessItsRootHasAGroup) {
   InitCameras();
-  const auto root = Spawn(R"({"name": "View", "children": [{"name": "Canvas", "active": false, "components":
+  const auto root =
+      Spawn(R"({"name": "View", "children": [{"name": "Canvas", "active": false, "components":
       [{"type": "Canvas"}, {"type": "CanvasGroup"}, {"type": "GraphicRaycaster"}]}]})");
   const auto grouped = root->Clone();
   grouped->AddComponent<CanvasGroup>();
@@ -65,7 +71,9 @@ TEST_F(ViewObjectsTest, AViewGivesItsCanvasTheUiCameraUnlessItsRootHasAGroup) {
 }
 
 TEST_F(ViewObjectsTest, ABrokerBuildsItsElementOnce) {
-  const auto broker = Spawn(R"({"components": [{"type": "VisualElementBroker", "ClassName": "a"}]})")->GetComponent<VisualElementBroker>();
+  const auto broker =
+      Spawn(R"({"components": [{"type": "VisualElementBroker", "ClassName": "a"}]})")
+          ->GetComponent<VisualElementBroker>();
   broker->VisualElement();
   broker->ClassName = "b";
   EXPECT_THAT(broker->VisualElement().classes, ElementsAre("a"));
@@ -85,7 +93,8 @@ TEST_F(ViewObjectsTest, HidesAndDestroysWhatIsBelowAnObjectButNotThatObject) {
 }
 
 TEST_F(ViewObjectsTest, AViewPoolReusesInTheOrderOfMakingAndFindsById) {
-  const auto root = Spawn(Box("Root", {}, {}, {Box("Card", {}, {kImage, Hub({{"Img_Bg", ".:CanvasImage"}})})}));
+  const auto root =
+      Spawn(Box("Root", {}, {}, {Box("Card", {}, {kImage, Hub({{"Img_Bg", ".:CanvasImage"}})})}));
   ViewObjectPool<Loading_StoryViewObject> pool(Find("Root/Card"));
   const auto first = pool.GetOne();
   const auto second = pool.GetOne();

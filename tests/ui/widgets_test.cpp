@@ -64,8 +64,12 @@ class Counts : public IRedDotProvider {
     }
   }
   int GetCount(const std::string& key) override { return counts[key]; }
-  void Register(const std::string& key, const Callback& one) override { callbacks.emplace(key, one); }
-  void Unregister(const std::string& key, const Callback& one) override { callbacks.erase({key, one}); }
+  void Register(const std::string& key, const Callback& one) override {
+    callbacks.emplace(key, one);
+  }
+  void Unregister(const std::string& key, const Callback& one) override {
+    callbacks.erase({key, one});
+  }
 };
 
 TEST_F(WidgetsTest, APanelKeepsOutOfTheNotchOnceThereAreCameras) {
@@ -85,7 +89,9 @@ TEST_F(WidgetsTest, APanelKeepsOutOfTheNotchOnceThereAreCameras) {
 TEST_F(WidgetsTest, AFollowerOnACameraCanvasStaysOverItsTargetOnAnOverlay) {
   InitCameras();
   Show({Box("Target", {100, 200, 20, 20})});
-  Show({R"({"name": "Hand", "components": [{"type": "RectTransform"}, {"type": "RectTransformFollower"}]})"}, "Guide");
+  Show(
+      {R"({"name": "Hand", "components": [{"type": "RectTransform"}, {"type": "RectTransformFollower"}]})"},
+      "Guide");
   SeeThroughUiCamera("Guide");
   const auto follower = Get<RectTransformFollower>("Guide/Hand");
   const auto target = Get<RectTransform>("Canvas/Target");
@@ -101,12 +107,15 @@ TEST_F(WidgetsTest, AFollowerOnACameraCanvasStaysOverItsTargetOnAnOverlay) {
 }
 
 TEST_F(WidgetsTest, ABubbleFollowsItsTextWithinTheFrame) {
-  Show({Box("Column", {0, 0, 220, 400}, {R"({"type": "StackLayout"})"},
-            {Box("Bubble", {}, {R"({"type": "TextLayoutElement", "Text": "Text"})"},
-                 {Box("Text", {}, {R"({"type": "Label", "fontSize": 20, "wraps": false, "margin": [10, 0, 10, 0]})"})})})});
-  const std::pair<std::string, Vec2> cases[] = {{"一二三四五", {125, 30}},
-                                                {"一二三四五六七八九十一", {225, 52}},
-                                                {"", {100, 30}}};
+  Show({Box(
+      "Column", {0, 0, 220, 400}, {R"({"type": "StackLayout"})"},
+      {Box(
+          "Bubble", {}, {R"({"type": "TextLayoutElement", "Text": "Text"})"},
+          {Box(
+              "Text", {},
+              {R"({"type": "Label", "fontSize": 20, "wraps": false, "margin": [10, 0, 10, 0]})"})})})});
+  const std::pair<std::string, Vec2> cases[] = {
+      {"一二三四五", {125, 30}}, {"一二三四五六七八九十一", {225, 52}}, {"", {100, 30}}};
   for (const auto& [text, size] : cases) {
     Get<Label>("Canvas/Column/Bubble/Text")->SetText(text);
     Step();
@@ -115,7 +124,8 @@ TEST_F(WidgetsTest, ABubbleFollowsItsTextWithinTheFrame) {
 }
 
 TEST_F(WidgetsTest, AStretchingBarClampsWhatItShowsButNotWhatItStores) {
-  const auto bar = ShowWidget<ImageFillSlider>({R"({"type": "ImageFillSlider", "SumLength": 200})"});
+  const auto bar =
+      ShowWidget<ImageFillSlider>({R"({"type": "ImageFillSlider", "SumLength": 200})"});
   bar->StoreFillAmount(1.5F);
   bar->IsVertical = true;
   bar->SetFillAmount(0.25F);
@@ -135,11 +145,13 @@ TEST_F(WidgetsTest, AShakeStaysNearItsRestAndReturnsThere) {
 }
 
 TEST_F(WidgetsTest, TextWidgetsFillTheirLabel) {
-  const auto label = ShowWidget<Label>({kLabel, R"({"type": "CapitalizedLabel", "capitalSize": 60})",
+  const auto label = ShowWidget<Label>(
+      {kLabel, R"({"type": "CapitalizedLabel", "capitalSize": 60})",
        R"({"type": "TextTemplate", "TemplateText": "{0}/{1}"})",
        R"({"type": "StringProperties", "Properties": [{"Name": "n", "Value": "12"},
            {"Name": "n", "Value": "3"}, {"Name": "px", "Value": "12px"}]})"});
-  for (const char* text : {"你好 there", "好", ""}) Get<CapitalizedLabel>("Canvas/Widget")->SetText(text);
+  for (const char* text : {"你好 there", "好", ""})
+    Get<CapitalizedLabel>("Canvas/Widget")->SetText(text);
   EXPECT_EQ(label->Text(), "<size=60>你</size>好 there");
 
   Get<TextTemplate>("Canvas/Widget")->SetText({"3", "5"});
@@ -147,7 +159,9 @@ TEST_F(WidgetsTest, TextWidgetsFillTheirLabel) {
   EXPECT_EQ(label->Text(), "3/5");
 
   const auto properties = Get<StringProperties>("Canvas/Widget");
-  EXPECT_THAT((std::array{properties->GetInt("n"), properties->GetInt("px"), properties->GetInt("x")}), ElementsAre(12, 0, 0));
+  EXPECT_THAT(
+      (std::array{properties->GetInt("n"), properties->GetInt("px"), properties->GetInt("x")}),
+      ElementsAre(12, 0, 0));
 }
 
 TEST_F(WidgetsTest, AClickOnALinkOpensItsAddressThroughTheCanvasesOwnCamera) {
@@ -167,8 +181,13 @@ TEST_F(WidgetsTest, AClickOnALinkOpensItsAddressThroughTheCanvasesOwnCamera) {
 }
 
 TEST_F(WidgetsTest, LookLibrariesApplyAnIndexWhenItChanges) {
-  Show({Box("Icon", {}, {kImage, R"({"type": "ImagePropLibrary", "TargetImages": ["."], "tintColorList": ["#ff0000"]})"}),
-        Box("Text", {}, {kLabel, R"({"type": "TextUIPropLibrary", "TargetTexts": ["."], "FontColorList": ["#ff0000", "#00ff00"]})"})});
+  Show(
+      {Box("Icon", {},
+           {kImage,
+            R"({"type": "ImagePropLibrary", "TargetImages": ["."], "tintColorList": ["#ff0000"]})"}),
+       Box("Text", {},
+           {kLabel,
+            R"({"type": "TextUIPropLibrary", "TargetTexts": ["."], "FontColorList": ["#ff0000", "#00ff00"]})"})});
   const auto image = Get<CanvasImage>("Canvas/Icon");
   const auto images = Get<ImagePropLibrary>("Canvas/Icon");
   EXPECT_EQ(image->GetColor(), Color::Parse("#ff0000"));
@@ -189,7 +208,8 @@ TEST_F(WidgetsTest, LookLibrariesApplyAnIndexWhenItChanges) {
 }
 
 TEST_F(WidgetsTest, ASlicedFillCutsItsSlicesAndTheirTexture) {
-  const auto bar = ShowWidget<SlicedFilledImage>({R"({"type": "SlicedFilledImage", "m_FillAmount": 4})"});
+  const auto bar =
+      ShowWidget<SlicedFilledImage>({R"({"type": "SlicedFilledImage", "m_FillAmount": 4})"});
   EXPECT_EQ(bar->fillAmount(), 1);
   bar->SetSprite(Frame());
   struct Case {
@@ -232,7 +252,8 @@ TEST_F(WidgetsTest, ASlicedFillCutsItsSlicesAndTheirTexture) {
 }
 
 TEST_F(WidgetsTest, WithAThresholdASlicedFillIsHitOnlyWhereItShows) {
-  const auto bar = ShowWidget<SlicedFilledImage>({R"({"type": "SlicedFilledImage", "m_FillAmount": 0.25})"});
+  const auto bar =
+      ShowWidget<SlicedFilledImage>({R"({"type": "SlicedFilledImage", "m_FillAmount": 0.25})"});
   bar->SetSprite(Frame());
   const auto hits = [] { return std::array{IsHit({22, 30}), IsHit({28, 30}), IsHit({5, 55})}; };
   EXPECT_THAT(hits(), ElementsAre(true, true, true));
@@ -245,7 +266,8 @@ TEST_F(WidgetsTest, WithAThresholdASlicedFillIsHitOnlyWhereItShows) {
 }
 
 TEST_F(WidgetsTest, ASlicedFillAppearsWhenItsAtlasComes) {
-  const auto bar = ShowWidget<SlicedFilledImage>({R"({"type": "SlicedFilledImage", "m_Sprite": {"atlas": "icons"}})"});
+  const auto bar = ShowWidget<SlicedFilledImage>(
+      {R"({"type": "SlicedFilledImage", "m_Sprite": {"atlas": "icons"}})"});
   EXPECT_TRUE(bar->GetMesh().vertices.empty());
   SpriteAtlas atlas;
   atlas.name = "icons";
@@ -261,7 +283,8 @@ TEST_F(WidgetsTest, AnEmptyGraphicDrawsNothingButIsHit) {
 }
 
 TEST_F(WidgetsTest, AClipGradientFillsTheChannelsOnWhicheverCanvasItIs) {
-  const auto image = ShowWidget<Graphic>({kImage, R"({"type": "UIClipGradient", "clipLeft": 1, "clipRight": 2,
+  const auto image =
+      ShowWidget<Graphic>({kImage, R"({"type": "UIClipGradient", "clipLeft": 1, "clipRight": 2,
       "clipTop": 3, "clipBottom": 4, "gradientDir": "FadeTop", "gradientEnd": 0.75})"});
   const VertexChannels upperLeft = image->GetMesh().channels.at(1);
   EXPECT_THAT((std::array{upperLeft.uv1, upperLeft.uv2, upperLeft.uv3}),
@@ -275,10 +298,14 @@ TEST_F(WidgetsTest, AClipGradientFillsTheChannelsOnWhicheverCanvasItIs) {
 }
 
 TEST_F(WidgetsTest, ARedDotFollowsItsCountWhileItIsEnabled) {
-  const auto node = Spawn(R"({"components": [{"type": "RedDotNode", "key": "mail", "redDotObj": "Dot"}],
-                              "children": [{"name": "Dot", "active": false}]})")->GetComponent<RedDotNode>();
+  const auto node =
+      Spawn(R"({"components": [{"type": "RedDotNode", "key": "mail", "redDotObj": "Dot"}],
+                              "children": [{"name": "Dot", "active": false}]})")
+          ->GetComponent<RedDotNode>();
   const auto counts = std::make_shared<Counts>();
-  const auto shownAt = [&](int count) { return counts->Set("mail", count), node->redDotObj->ActiveSelf(); };
+  const auto shownAt = [&](int count) {
+    return counts->Set("mail", count), node->redDotObj->ActiveSelf();
+  };
   RedDotBridge::Provider = counts;
   EXPECT_FALSE(shownAt(2)) << "it was enabled before there was a provider";
 

@@ -44,7 +44,9 @@ TEST_F(LocStringsTest, RichLookupsFallBackStepByStep) {
 }
 
 TEST_F(LocStringsTest, ALabelShowsItsKeyRawOrWithItsParameters) {
-  const auto loc = Spawn(R"({"components": [{"type": "Label", "text": "x"}, {"type": "LocLabel"}]})")->GetComponent<LocLabel>();
+  const auto loc =
+      Spawn(R"({"components": [{"type": "Label", "text": "x"}, {"type": "LocLabel"}]})")
+          ->GetComponent<LocLabel>();
   const auto shown = [&] { return loc->RefreshText(), loc->GetText()->Text(); };
   EXPECT_EQ(shown(), "");
   Load("Of|{0}/{1}\n");
@@ -69,8 +71,11 @@ TEST_F(CameraMgrTest, StacksTheUiCameraOnTheWorldCameraOnce) {
 
 TEST_F(CameraMgrTest, NeedsItsTwoCamerasButNoBaseCamera) {
   const auto cameras = [](const std::string& uiKey) {
-    return Spawn(Box("Cameras", {}, {R"({"type": "CameraMgr"})", Hub({{uiKey, "UI:Camera"}, {"Camera_Default", "World:Camera"}})},
-                     {Box("UI", {}, {R"({"type": "Camera"})"}), Box("World", {}, {R"({"type": "Camera"})"})}));
+    return Spawn(Box(
+        "Cameras", {},
+        {R"({"type": "CameraMgr"})",
+         Hub({{uiKey, "UI:Camera"}, {"Camera_Default", "World:Camera"}})},
+        {Box("UI", {}, {R"({"type": "Camera"})"}), Box("World", {}, {R"({"type": "Camera"})"})}));
   };
   const auto misspelt = cameras("Camera_Ui");
   EXPECT_ERROR(Await(CameraMgr::Init()), NullReference, "Camera");

@@ -39,7 +39,8 @@ TEST_F(CanvasLayoutTest, BothKindsOfCanvasFitTheReferenceSizeIntoAnyScreen) {
   EXPECT_THAT(ScreenRect("Canvas/Bar"), IsRect(5, 617, 990, 50));
 
   canvas->mode = CanvasMode::Camera;
-  canvas->worldCamera = Spawn(R"({"position": [9, 4], "components": [{"type": "Camera"}]})")->GetComponent<Camera>();
+  canvas->worldCamera =
+      Spawn(R"({"position": [9, 4], "components": [{"type": "Camera"}]})")->GetComponent<Camera>();
   Step();
   EXPECT_THAT(ScreenRect("Canvas/Bar"), IsRect(5, 617, 990, 50));
   EXPECT_NEAR(Get<RectTransform>("Canvas/Bar")->WorldRect().Max().y, 4 + 5, 1e-3);
@@ -57,11 +58,12 @@ TEST_F(CanvasLayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
 }
 
 TEST_F(CanvasLayoutTest, AStackSharesSpareRoomShrinksAndSkipsWhatIsOff) {
-  Show({Box("Row", {0, 0, 500, 100},
-            {R"({"type": "StackLayout", "direction": "Horizontal", "padding": 10, "spacing": 20, "stretch": true})"},
-            {Box("A", {}, {Element(R"("min": [50, 0], "preferred": [100, 0])")}),
-             Box("Free", {1, 2, 3, 4}, {Element(R"("ignoreLayout": true)")}),
-             Box("B", {}, {Element(R"("preferred": [150, 0], "flexible": [1, 0])")})})});
+  Show({Box(
+      "Row", {0, 0, 500, 100},
+      {R"({"type": "StackLayout", "direction": "Horizontal", "padding": 10, "spacing": 20, "stretch": true})"},
+      {Box("A", {}, {Element(R"("min": [50, 0], "preferred": [100, 0])")}),
+       Box("Free", {1, 2, 3, 4}, {Element(R"("ignoreLayout": true)")}),
+       Box("B", {}, {Element(R"("preferred": [150, 0], "flexible": [1, 0])")})})});
   EXPECT_THAT(ScreenRect("Canvas/Row/A"), IsRect(10, 10, 100, 80));
   EXPECT_THAT(ScreenRect("Canvas/Row/B"), IsRect(130, 10, 360, 80));
   EXPECT_THAT(ScreenRect("Canvas/Row/Free"), IsRect(1, 2, 3, 4));
@@ -77,11 +79,12 @@ TEST_F(CanvasLayoutTest, AStackSharesSpareRoomShrinksAndSkipsWhatIsOff) {
 }
 
 TEST_F(CanvasLayoutTest, AFittedPanelFollowsItsWrappedTextAndItsGridInOneFrame) {
-  Show({Box("Panel", {0, 600, 120, 0},
-            {R"({"type": "StackLayout", "stretch": true})", R"({"type": "SizeFitter", "height": true})"},
-            {Box("Text", {}, {R"({"type": "Label", "fontSize": 20})"}),
-             Box("Grid", {}, {R"({"type": "GridLayout", "cellSize": [50, 30], "spacing": [10, 4]})"},
-                 {Box("0", {}), Box("1", {}), Box("2", {})})})});
+  Show({Box(
+      "Panel", {0, 600, 120, 0},
+      {R"({"type": "StackLayout", "stretch": true})", R"({"type": "SizeFitter", "height": true})"},
+      {Box("Text", {}, {R"({"type": "Label", "fontSize": 20})"}),
+       Box("Grid", {}, {R"({"type": "GridLayout", "cellSize": [50, 30], "spacing": [10, 4]})"},
+           {Box("0", {}), Box("1", {}), Box("2", {})})})});
   EXPECT_THAT(ScreenRect("Canvas/Panel"), IsRect(0, 568, 120, 64));
   EXPECT_THAT(ScreenRect("Canvas/Panel/Grid/1"), IsRect(60, 602, 50, 30));
   EXPECT_THAT(ScreenRect("Canvas/Panel/Grid/2"), IsRect(0, 568, 50, 30));
@@ -134,7 +137,8 @@ TEST(LineBreakingTest, BreaksWhereTheLanguageAllows) {
 
 TEST(RichTextTest, TagsNestAndWhatIsNoTagIsText) {
   const RichText text = ParseRichText(
-      R"(<size=40><color=#ff0000>a<color="blue">b</color>c</color></size><link="x y">d<sprite name="7"></link>e)", 10);
+      R"(<size=40><color=#ff0000>a<color="blue">b</color>c</color></size><link="x y">d<sprite name="7"></link>e)",
+      10);
   std::vector<std::tuple<float, float, int, int>> looks;
   for (const StyledCharacter& c : text.characters) {
     looks.emplace_back(c.size, c.color ? c.color->r : -1, c.link, c.sprite);
@@ -145,7 +149,8 @@ TEST(RichTextTest, TagsNestAndWhatIsNoTagIsText) {
   EXPECT_THAT(text.linkIds, ElementsAre("x y"));
   EXPECT_THAT(text.spriteNames, ElementsAre("7"));
 
-  for (const std::string plain : {"1 < 2 > 0", "<size=big>", "<size=1e30>", "<color=#12>", "<b", "\xff"}) {
+  for (const std::string plain :
+       {"1 < 2 > 0", "<size=big>", "<size=1e30>", "<color=#12>", "<b", "\xff"}) {
     EXPECT_EQ(ParseRichText(plain, 10).characters.size(), plain.size()) << plain;
   }
 }
@@ -154,7 +159,8 @@ TEST_F(CanvasLayoutTest, DrawsSlicesFadesClipsAndGlyphsWhereTheyBelong) {
   Testing::HeadlessScreen screen({750, 1334});
   Show({Box("Back", {0, 0, 750, 1334}, {R"({"type": "CanvasImage", "color": "#000000"})"}),
         Box("Frame", {0, 0, 100, 50}, {kImage}),
-        Box("Window", {200, 0, 50, 50}, {R"({"type": "ClipRect"})", R"({"type": "CanvasGroup", "alpha": 0.5})"},
+        Box("Window", {200, 0, 50, 50},
+            {R"({"type": "ClipRect"})", R"({"type": "CanvasGroup", "alpha": 0.5})"},
             {Box("Wide", {-50, 0, 150, 50}, {kImage})}),
         Box("Text", {300, 0, 200, 130},
             {R"({"type": "Label", "fontSize": 100, "text": "十<color=red>口</color>"})"})});

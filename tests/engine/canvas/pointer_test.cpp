@@ -31,16 +31,19 @@ class PointerTest : public Testing::CanvasTest {
 
   /// A view 200 high over content 1000 high, with an item at its top.
   Ref<ScrollView> ShowScrollView() {
-    Show({Box("View", {0, 300, 200, 200},
-              {kImage, R"({"type": "ClipRect"})", R"({"type": "ScrollView", "content": "Content"})"},
-              {Box("Content", {0, 0, 200, 1000}, {}, {Box("Item", {0, 900, 200, 100}, {kImage, kEar})})})});
+    Show(
+        {Box("View", {0, 300, 200, 200},
+             {kImage, R"({"type": "ClipRect"})", R"({"type": "ScrollView", "content": "Content"})"},
+             {Box("Content", {0, 0, 200, 1000}, {},
+                  {Box("Item", {0, 900, 200, 100}, {kImage, kEar})})})});
     return Get<ScrollView>("Canvas/View");
   }
 };
 
 TEST_F(PointerTest, TheForemostHitGetsTheEventsThroughItsNearestHandler) {
   Show({Box("A", {0, 0, 100, 100}, {kImage, kEar}),
-        Box("B", {50, 0, 100, 100}, {kEar, R"({"type": "CanvasGroup"})"}, {Box("Face", {0, 0, 100, 100}, {kImage})}),
+        Box("B", {50, 0, 100, 100}, {kEar, R"({"type": "CanvasGroup"})"},
+            {Box("Face", {0, 0, 100, 100}, {kImage})}),
         Box("Text", {0, 0, 200, 100}, {kLabel})});
   ClickAt({75, 50});
   EXPECT_EQ(Heard(), "B:down B:up B:click ");
@@ -67,7 +70,8 @@ TEST_F(PointerTest, TheForemostHitGetsTheEventsThroughItsNearestHandler) {
 
 TEST_F(PointerTest, CanvasesAreHitInTheOrderInWhichTheyAreSeen) {
   InitCameras();
-  const auto first = Show({Box("First", {0, 0, 100, 100}, {kImage, kEar})}, "One")->GetComponent<Canvas>();
+  const auto first =
+      Show({Box("First", {0, 0, 100, 100}, {kImage, kEar})}, "One")->GetComponent<Canvas>();
   Show({Box("Second", {0, 0, 100, 100}, {kImage, kEar})}, "Two");
   const auto hit = [&] {
     Step();
@@ -120,7 +124,9 @@ TEST_F(PointerTest, ADragThatRestsDoesNotGlideAndTheWheelStopsAtTheEnds) {
 
 TEST_F(PointerTest, ASliderFollowsAFingerUnlessAGroupLocksIt) {
   host.SetPlatform(Platform::Android);
-  const auto canvas = Show({Box("Slider", {100, 0, 200, 40}, {kImage, R"({"type": "Slider", "fill": "Fill"})"}, {Box("Fill", {})})});
+  const auto canvas =
+      Show({Box("Slider", {100, 0, 200, 40}, {kImage, R"({"type": "Slider", "fill": "Fill"})"},
+                {Box("Fill", {})})});
   Drag({110, 20}, {20, 0}, 2);
   Release();
   EXPECT_THAT(ScreenRect("Canvas/Slider/Fill"), IsRect(100, 0, 50, 40));
