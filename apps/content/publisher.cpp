@@ -55,7 +55,7 @@ class Publication {
     CheckOptions();
     const std::string codeHash = WriteModule();
     WriteApp();
-    const std::string version = WritePackage();
+    std::string version = WritePackage();
     WriteStatus(version, codeHash);
     return version;
   }
@@ -77,7 +77,7 @@ class Publication {
   std::string WriteModule() const {
     const std::string image = ReadFile(options_.module);
     ModuleImage::Unpack(image);  // better refused here than by every player
-    const std::string hash = GUtil::CalcMd5(image);
+    std::string hash = GUtil::CalcMd5(image);
     WriteIfChanged(content_ / "hu" / (hash + ".asset"), image);
     return hash;
   }
@@ -104,7 +104,7 @@ class Publication {
     Expect(toShip.empty(), "shipped.txt names a folder that has no assets: " +
                                Join({toShip.begin(), toShip.end()}, ", "));
 
-    const std::string version = PackageManifest::VersionOf(manifest);
+    std::string version = PackageManifest::VersionOf(manifest);
     WritePackageFile(PackageManifest::FileName(kPackage, version), manifest, /*ships=*/true);
     WritePackageFile(PackageManifest::VersionFileName(kPackage), version, /*ships=*/true);
     return version;

@@ -26,7 +26,7 @@ class DownloadTest : public Testing::SiteTest {
 
   /// Answers the digest of `bytes`.
   std::string Host(const std::string& siteFolder, const std::string& bytes) const {
-    const std::string md5 = GUtil::CalcMd5(bytes);
+    std::string md5 = GUtil::CalcMd5(bytes);
     WriteFile(site.Folder() / siteFolder / (md5 + ".asset"), bytes);
     return md5;
   }

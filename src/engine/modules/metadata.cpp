@@ -9,6 +9,8 @@
 #include "engine/base/text.h"
 #include "engine/base/type_name.h"
 #include "engine/behavior/behavior_agent.h"
+#include "engine/canvas/scroll/recycling_grid.h"
+#include "engine/canvas/scroll/recycling_list.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
 #include "engine/tasks/cancellation.h"
@@ -31,6 +33,7 @@ std::map<std::string, TypeList>& Libraries() {
       {"Engine.Behavior", ListOf<ActionNode, BehaviorAgent, Blackboard, CompositeNode>()},
       {"Engine.Core", ListOf<Asset, Component, Scene, SceneObject, Template, Transform>()},
       {"Engine.Properties", ListOf<Field, FieldList>()},
+      {"Engine.ScrollList", ListOf<RecyclingGrid, RecyclingList, ScrollView>()},
       {"Engine.Serialization", ListOf<AuthoredValue, TypeInfo>()},
       {"Engine.Tasks", ListOf<CancellationSource, CancellationToken, Task<>>()},
       {"Engine.Tweening", ListOf<Tween, TweenOptions>()},
@@ -40,7 +43,6 @@ std::map<std::string, TypeList>& Libraries() {
       {"Engine.Json", {}},
       {"Engine.Logging", {}},
       {"Engine.ProtocolBuffers", {}},
-      {"Engine.ScrollList", {}},
       {"Engine.Yaml", {}},
   };
   return libraries;
