@@ -70,8 +70,9 @@ GButton::Lanes GButton::SuspendClickBusy() { return std::exchange(clickBusy, Lan
 
 void GButton::RestoreClickBusy(const Lanes& saved) {
   for (std::size_t lane = 0; lane < std::min(saved.size(), clickBusy.size()); ++lane) {
-    if (clickBusy[lane].empty() && clickBusyOwner[lane] == saved[lane])
+    if (clickBusy[lane].empty() && clickBusyOwner[lane] == saved[lane]) {
       clickBusy[lane] = saved[lane];
+    }
   }
 }
 

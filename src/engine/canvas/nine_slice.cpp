@@ -27,8 +27,9 @@ NineSlice::NineSlice(const Sprite& sprite, Rect rect, float texelsPerUnit) {
   Vec2 unitsPerTexel(1 / texelsPerUnit);
   for (int axis = 0; axis < 2; ++axis) {
     const float both = (low + high)[axis];
-    if (both > 0)
+    if (both > 0) {
       unitsPerTexel[axis] = glm::clamp(rect.Size()[axis] / both, 0.0F, 1 / texelsPerUnit);
+    }
   }
   positions = Cut(rect, low * unitsPerTexel, high * unitsPerTexel);
 }

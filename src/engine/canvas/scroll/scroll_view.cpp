@@ -55,8 +55,9 @@ void ScrollView::OnDisable() {
 double ScrollView::ContentLength() const { return content ? content->Size()[direction] : 0; }
 
 void ScrollView::ShowOffset() {
-  if (content)
+  if (content) {
     content->SetSpan(direction, static_cast<float>(-offset_), content->Size()[direction]);
+  }
 }
 
 void ScrollView::OnDrag(PointerEvent& event) {

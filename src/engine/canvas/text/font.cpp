@@ -18,8 +18,9 @@ constexpr int kBlanksPerTab = 4;
 /// It stays open for the rest of the process.
 TTF_Font* Open() {
   TTF_Font* font = TTF_Init() == 0 ? TTF_OpenFont(QUARN_FONT_FILE, kMeasuringSize) : nullptr;
-  if (!font)
+  if (!font) {
     throw Error(ErrorKind::Io, std::string("The font cannot be opened: ") + TTF_GetError());
+  }
   TTF_SetFontHinting(font, TTF_HINTING_NONE);
   return font;
 }

@@ -29,8 +29,8 @@ std::optional<Color> ParseColor(std::string_view text) {
 std::optional<float> ParseSize(std::string_view text) {
   float size = 0;
   const auto [end, failure] = std::from_chars(text.begin(), text.end(), size);
-  if (end != text.end() || !(size > 0 && size <= kLargestSize)) return std::nullopt;
-  return size;
+  const bool valid = end == text.end() && size > 0 && size <= kLargestSize;
+  return valid ? std::optional(size) : std::nullopt;
 }
 
 /// The values of one kind of tag, from the text's own to the innermost.
@@ -43,7 +43,7 @@ class TagStack {
 
   template <class U>
   bool Open(std::optional<U> value) {
-    if (value) values_.push_back(*value);
+    if (value) values_.emplace_back(*value);
     return value.has_value();
   }
 

@@ -25,8 +25,9 @@ std::vector<MeasuredCharacter> Measure(const RichText& text) {
 
 float LargestSize(const RichText& text, const TextLine& line) {
   float size = 0;
-  for (std::size_t i = line.begin; i < line.end; ++i)
+  for (std::size_t i = line.begin; i < line.end; ++i) {
     size = std::max(size, text.characters[i].size);
+  }
   return size;
 }
 
