@@ -6,6 +6,7 @@
 #include "boot/services/quit.h"
 #include "dev_tools.h"
 #include "house.h"
+#include "landscape.h"
 #include "main_view.h"
 #include "resident.h"
 #include "showroom.h"
@@ -23,6 +24,7 @@ Task<> OpenFeatures() {
   co_await MainView::Open();
   co_await OpenHouse();
   co_await OpenResident();
+  co_await OpenLandscape();
   co_await InstallShowroom();
   co_await InstallDevTools();
 }

@@ -86,13 +86,13 @@ def coverage(mask, a, b):
 
 
 def river_depth(cover):
-    return 0.5 * smoothstep(0.3, 0.48, cover) + 0.5 * smoothstep(0.4, 1, cover)
+    return 0.45 * smoothstep(0.28, 0.62, cover) + 0.55 * smoothstep(0.45, 1, cover)
 
 
 def look_into_river(mask, a, b):
     """Follows the line of sight down to the ground, so that the far bank shows its wall."""
     def cover_at(depth):
-        return coverage(mask, a + (depth - 0.3) * 0.16, b + (depth - 0.3) * 0.16)
+        return coverage(mask, a + (depth - 0.3) * 0.09, b + (depth - 0.3) * 0.09)
 
     above, below = 0, 1
     for _ in range(9):
@@ -106,9 +106,9 @@ def river(mask, a, b):
     (distance, size), _ = PEBBLES(a, b)
     bed = mix(SAND, PEBBLE, smoothstep(0.04, -0.04, distance - (size - 0.35) * 0.55) * 0.8)
     wall = mix(SOIL_DARK, SOIL, smoothstep(0.05, 0.3, depth) * lerp(0.6, 1, STRATA(a, b)))
-    color = mix(GRASS, GRASS_LIP, smoothstep(0.16, 0.3, rim))
+    color = mix(GRASS, GRASS_LIP, smoothstep(0.16, 0.32, rim))
     color = mix(color, wall, smoothstep(0.01, 0.06, depth))
-    color = mix(color, bed, smoothstep(0.42, 0.56, depth))
+    color = mix(color, bed, smoothstep(0.34, 0.48, depth))
     # It must cover the hole in the ground, which is the box around each water cell.
     over_hole = any(mask >> bit & 1 and abs(a - u) + abs(b - v) < 1.06
                     for bit, (u, v) in enumerate(CORNERS))
