@@ -65,7 +65,7 @@ void SBSTerrainLayers::EnsureLayers() {
 
 void SBSTerrainLayers::RebuildAllDisplay() {
   ++displayRevision_;
-  for (const auto& [terrainId, layer] : layers_) {
+  for (const auto& [terrainId, layer] : std::map(layers_)) {
     if (layer.Tilemap) layer.Tilemap->ClearAllTiles();
   }
   for (const CellIds* ids : {&builtin_, &overrides_, &preview_}) MarkAroundAll(*ids);
@@ -138,10 +138,13 @@ void SBSTerrainLayers::RefreshDisplayCell(Vec3i d) {
     const Vec2i corner = SBSDualGrid::CornerOf(d, bit);
     cornerIds[bit] = GetTerrainId(corner.x, corner.y);
   }
-  for (const auto& [terrainId, layer] : layers_) {
+  // By id and on a copy, since whoever listens to the tilemaps may have the layers made anew.
+  for (auto next = layers_.begin(); next != layers_.end();) {
+    const auto [terrainId, layer] = *next;
     int mask = 0;
     for (int bit = 0; bit < 4; ++bit) mask |= cornerIds[bit] == terrainId ? 1 << bit : 0;
     if (layer.Tilemap) ShowPlainTile(*layer.Tilemap, d, layer.Tileset->TileForMask(mask));
+    next = layers_.upper_bound(terrainId);
   }
 }
 
