@@ -30,8 +30,9 @@ std::vector<std::string> ReferencesOf(const std::string& path, const std::string
   } catch (const Engine::Error& error) {
     throw Engine::Error(Engine::ErrorKind::Content, path + ": " + error.Message());
   }
-  for (std::string& text : texts)
+  for (std::string& text : texts) {
     text = Engine::ResolveAddress(text.substr(0, text.find('#')), path);
+  }
   return texts;
 }
 

@@ -34,8 +34,9 @@ bool amdsLoaded = false;
 Engine::Task<> LoadAmd(Engine::Ref<Engine::SceneObject> owner, std::string name) {
   const auto blob =
       co_await AssetLoader::LoadAsset<Engine::TextAsset>(owner, HuLoader::AotMetaPath(name));
-  if (!blob || blob->bytes.empty())
+  if (!blob || blob->bytes.empty()) {
     throw Error(ErrorKind::Content, "Load AotMeta " + name + " fail");
+  }
 
   const Engine::MetadataResult result = Engine::Metadata::Supplement(blob->bytes);
   if (result != Engine::MetadataResult::Ok && result != Engine::MetadataResult::Present) {

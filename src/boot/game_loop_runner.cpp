@@ -164,8 +164,9 @@ Task<> GameLoopRunner::OnStateFailed(GameState failed) {
 }
 
 Task<> GameLoopRunner::StateInit() {
-  for (; initStepsDone_ < kInitSteps.size(); ++initStepsDone_)
+  for (; initStepsDone_ < kInitSteps.size(); ++initStepsDone_) {
     co_await kInitSteps[initStepsDone_]();
+  }
   state_ = GameState::SplashScreen;
 }
 
