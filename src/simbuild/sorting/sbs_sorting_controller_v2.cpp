@@ -32,24 +32,24 @@ void SBSSortingControllerV2::AddOrUpdate(const Ref<ISBSSortingObject>& object) {
 void SBSSortingControllerV2::Remove(const Ref<ISBSSortingObject>& object) {
   const SortingEntry* entry = registry_.Find(object);
   if (!entry) return;
-  dirty_.Insert(entry->id);
+  dirty_.insert(entry->id);
   pendingRemovals_.Insert(entry->id);
   if (const SortingSubGraph* subGraph = SubGraphOf(*entry)) {
     for (const std::string& member : subGraph->Members) {
-      if (registry_.Find(member)) dirty_.Insert(member);
+      if (registry_.Find(member)) dirty_.insert(member);
     }
   }
   Trace("移除对象 " + entry->id);
 }
 
 void SBSSortingControllerV2::MarkDirty(const std::string& sortingId) {
-  dirty_.Insert(sortingId);
+  dirty_.insert(sortingId);
   Trace("标记对象 " + sortingId + " 为Dirty");
 }
 
 void SBSSortingControllerV2::MarkDirty(const Ids& sortingIds) {
   for (const std::string& id : sortingIds) {
-    if (registry_.Find(id)) dirty_.Insert(id);
+    if (registry_.Find(id)) dirty_.insert(id);
   }
   Trace(Format("批量标记Dirty，数量: {0}", dirty_.size()));
 }
@@ -61,7 +61,7 @@ void SBSSortingControllerV2::Process() {
 
   // The orders go out only once the graphs are whole, since an object may answer by calling the
   // controller. What it marks dirty then is left for the next pass.
-  const std::vector<Pass::Assignment> assignments = Pass(*this).Run(std::exchange(dirty_, {}));
+  const std::vector<Pass::Assignment> assignments = Pass(*this).Run(std::exchange(dirty_, IdSet()));
   for (const auto& [object, order] : assignments) {
     if (object) object->ApplySortingOrder(order, layer);
   }
@@ -84,12 +84,11 @@ void SBSSortingControllerV2::ClearAll() {
   lastSubGraphId_ = 0;
   subGraphTopoOrder_.clear();
   globalSortedList_.clear();
-  dirty_ = {};
+  dirty_.clear();
 }
 
 Vec2i SBSSortingControllerV2::CalcSortingGridPos(Vec3 worldPosition) const {
-  const int width = SBSGlobalSettingV2::Required(this).SortingGridSize;
-  return Vec2i(width == 0 ? 0 : FloorToInt(worldPosition.x / static_cast<float>(width)));
+  return Vec2i(StripOf(worldPosition, SBSGlobalSettingV2::Required(this).SortingGridSize));
 }
 
 int SBSSortingControllerV2::CompareISBSSortingObjects(const std::string& id1,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tsl/ordered_set.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -66,6 +68,7 @@ class SBSSortingControllerV2 : public SBSSortingControllerBase, public Engine::G
 
  private:
   class Pass;
+  using IdSet = tsl::ordered_set<std::string>;
 
   /// Empty unless it is registered and alive.
   Engine::Ref<ISBSSortingObject> ObjectOf(const std::string& id) const;
@@ -80,7 +83,7 @@ class SBSSortingControllerV2 : public SBSSortingControllerBase, public Engine::G
   int lastSubGraphId_ = 0;
   std::vector<int> subGraphTopoOrder_;
   Ids globalSortedList_;
-  OrderedSet<std::string> dirty_;
+  IdSet dirty_;
   OrderedSet<std::string> pendingRemovals_;
 };
 

@@ -44,6 +44,7 @@ void AppendOnce(std::vector<T>& list, std::type_identity_t<T> item) {
 
 std::vector<std::string> IdsOf(const NodeList& nodes, const std::vector<SortingEntry*>& entries) {
   std::vector<std::string> ids;
+  ids.reserve(nodes.size());
   for (const int node : nodes) ids.push_back(entries[node]->id);
   return ids;
 }
@@ -53,9 +54,9 @@ std::vector<std::string> IdsOf(const NodeList& nodes, const std::vector<SortingE
 SBSSortingControllerV2::Pass::Pass(SBSSortingControllerV2& controller)
     : controller_(controller),
       baseOrder_(SBSGlobalSettingV2::Required(&controller).TopoBaseSortingOrder),
-      overlaps_(controller.registry_) {}
+      overlaps_(controller.registry_, SBSGlobalSettingV2::Required().SortingGridSize) {}
 
-auto SBSSortingControllerV2::Pass::Run(const OrderedSet<std::string>& dirty)
+auto SBSSortingControllerV2::Pass::Run(const IdSet& dirty)
     -> std::vector<Assignment> {
   CollectBatch(dirty);
   DissolveTouchedSubGraphs();
@@ -64,35 +65,45 @@ auto SBSSortingControllerV2::Pass::Run(const OrderedSet<std::string>& dirty)
   return std::move(assignments_);
 }
 
-auto SBSSortingControllerV2::Pass::CandidatesOf(const SortingEntry& entry) -> const Entries& {
-  static const Entries none;
-  if (!entry.object) return none;
-  const int strip = controller_.CalcSortingGridPos(entry.object->GetWorldPosition()).x;
-  return overlaps_.CandidatesOf(entry, strip);
+bool SBSSortingControllerV2::Pass::IsInBatch(const SortingEntry& entry) const {
+  return entry.node < std::ssize(batch_) && batch_[entry.node] == &entry;
 }
 
-void SBSSortingControllerV2::Pass::CollectBatch(const OrderedSet<std::string>& dirty) {
+void SBSSortingControllerV2::Pass::AddToBatch(SortingEntry& entry) {
+  if (IsInBatch(entry)) return;
+  entry.node = static_cast<int>(batch_.size());
+  batch_.push_back(&entry);
+  candidates_.emplace_back();
+}
+
+const Overlaps& SBSSortingControllerV2::Pass::CandidatesOf(const SortingEntry& entry) {
+  std::optional<Overlaps>& known = candidates_[entry.node];
+  return known ? *known : known.emplace(overlaps_.CandidatesOf(entry));
+}
+
+void SBSSortingControllerV2::Pass::CollectBatch(const IdSet& dirty) {
   for (const std::string& id : dirty) {
     SortingEntry* entry = controller_.registry_.Find(id);
     if (!entry) continue;
-    batch_.insert(entry);
-    for (SortingEntry* candidate : CandidatesOf(*entry)) batch_.insert(candidate);
+    AddToBatch(*entry);
+    for (const Overlap& overlap : CandidatesOf(*entry)) AddToBatch(*overlap.other);
   }
 }
 
 /// Their members join the batch.
 void SBSSortingControllerV2::Pass::DissolveTouchedSubGraphs() {
-  for (const SortingEntry* entry : Entries(batch_.values_container())) {
+  for (const SortingEntry* entry : Entries(batch_)) {
     const auto dissolved = controller_.subGraphs_.extract(entry->subGraph);
     if (!dissolved) continue;
     for (const std::string& id : dissolved.mapped().Members) {
-      batch_.insert(&controller_.registry_.EntryOf(id));
+      AddToBatch(controller_.registry_.EntryOf(id));
     }
   }
 }
 
 void SBSSortingControllerV2::Pass::RebuildBatch() {
   Trace("重建子图，对象数量: {0}", batch_.size());
+  assignments_.reserve(batch_.size());
   const DependencyGraph graph = BuildGraph();
   const std::vector<NodeList> groups = ConnectedGroups(graph);
   std::vector<SortingSubGraph*> created;
@@ -104,19 +115,16 @@ void SBSSortingControllerV2::Pass::RebuildBatch() {
 }
 
 DependencyGraph SBSSortingControllerV2::Pass::BuildGraph() {
-  const Entries& entries = batch_.values_container();
-  DependencyGraph graph(entries.size());
+  DependencyGraph graph(batch_.size());
   const auto link = [&](int front, int back) {
     AppendOnce(graph[front], back);
-    AppendOnce(entries[front]->globalDependencies, entries[back]);
+    AppendOnce(batch_[front]->globalDependencies, batch_[back]);
   };
-  for (int node = 0; node < std::ssize(entries); ++node) {
-    for (SortingEntry* candidate : CandidatesOf(*entries[node])) {
-      const auto other = static_cast<int>(batch_.find(candidate) - batch_.begin());
-      if (other == std::ssize(entries)) continue;
-      const int depth = CompareDepth(*entries[node]->object, *candidate->object);
-      if (depth > 0) link(node, other);
-      if (depth < 0) link(other, node);
+  for (const SortingEntry* entry : batch_) {
+    for (const auto& [other, depth] : CandidatesOf(*entry)) {
+      if (!IsInBatch(*other)) continue;
+      if (depth > 0) link(entry->node, other->node);
+      if (depth < 0) link(other->node, entry->node);
     }
   }
 
@@ -128,7 +136,8 @@ DependencyGraph SBSSortingControllerV2::Pass::BuildGraph() {
 
 auto SBSSortingControllerV2::Pass::EntriesOf(const NodeList& nodes) const -> Entries {
   Entries entries;
-  for (const int node : nodes) entries.push_back(batch_.values_container()[node]);
+  entries.reserve(nodes.size());
+  for (const int node : nodes) entries.push_back(batch_[node]);
   return entries;
 }
 
@@ -136,6 +145,7 @@ auto SBSSortingControllerV2::Pass::CreateSubGraph(const Entries& members) -> Sor
   const int id = ++controller_.lastSubGraphId_;
   SortingSubGraph& subGraph = controller_.subGraphs_[id];
   subGraph.Id = id;
+  subGraph.Members.reserve(members.size());
   for (SortingEntry* member : members) {
     member->subGraph = id;
     subGraph.Members.push_back(member->id);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <tsl/ordered_set.h>
-
+#include <deque>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -22,16 +22,16 @@ class SBSSortingControllerV2::Pass {
   explicit Pass(SBSSortingControllerV2& controller);
 
   /// Answers the orders to apply.
-  std::vector<Assignment> Run(const OrderedSet<std::string>& dirty);
+  std::vector<Assignment> Run(const IdSet& dirty);
 
  private:
   using Entries = std::vector<SortingEntry*>;
-  /// An entry's place in the batch is its node in the batch's graph.
-  using Batch = tsl::ordered_set<SortingEntry*, std::hash<SortingEntry*>, std::equal_to<>,
-                                 std::allocator<SortingEntry*>, Entries>;
 
-  const Entries& CandidatesOf(const SortingEntry& entry);
-  void CollectBatch(const OrderedSet<std::string>& dirty);
+  bool IsInBatch(const SortingEntry& entry) const;
+  void AddToBatch(SortingEntry& entry);
+  /// Of an entry of the batch; found once.
+  const Overlaps& CandidatesOf(const SortingEntry& entry);
+  void CollectBatch(const IdSet& dirty);
   void DissolveTouchedSubGraphs();
   void RebuildBatch();
   DependencyGraph BuildGraph();
@@ -55,7 +55,10 @@ class SBSSortingControllerV2::Pass {
   SBSSortingControllerV2& controller_;
   int baseOrder_;
   OverlapFinder overlaps_;
-  Batch batch_;
+  /// An entry's place in it is its node in the batch's graph.
+  Entries batch_;
+  /// By node. A deque, so that the batch can grow while one of them is walked.
+  std::deque<std::optional<Overlaps>> candidates_;
   std::vector<Assignment> assignments_;
 };
 

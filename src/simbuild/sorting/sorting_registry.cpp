@@ -20,13 +20,15 @@ bool Touch(const Bounds& a, const Bounds& b) {
 
 }  // namespace
 
+int StripOf(Vec3 position, int stripWidth) {
+  return stripWidth == 0 ? 0 : FloorToInt(position.x / static_cast<float>(stripWidth));
+}
+
 void SortingRegistry::File(const Ref<ISBSSortingObject>& object, int strip) {
-  const auto [known, isNew] = byId_.try_emplace(object->SortingId());
-  if (isNew) {
-    known->second = &entries_.emplace_back();
-    known->second->id = known->first;
-  }
-  SortingEntry& entry = *known->second;
+  const std::string id = object->SortingId();
+  SortingEntry*& known = byId_[id];
+  if (!known) known = &entries_.emplace_back(SortingEntry{.id = id});
+  SortingEntry& entry = *known;
   LeaveStrip(entry);
   entry.object = object;
   entry.strip = strip;
@@ -62,17 +64,18 @@ const OrderedSet<SortingEntry*>& SortingRegistry::Strip(int strip) const {
   return found == strips_.end() ? none : found->second;
 }
 
-const std::vector<SortingEntry*>& OverlapFinder::CandidatesOf(const SortingEntry& entry,
-                                                              int strip) {
-  const auto [known, isNew] = candidates_.try_emplace(&entry);
-  const std::optional<Bounds> own = isNew ? BoundsOf(entry) : std::nullopt;
-  if (!own) return known->second;
-  for (const double near : {strip - 1.0, strip + 0.0, strip + 1.0}) {
+Overlaps OverlapFinder::CandidatesOf(const SortingEntry& entry) {
+  const std::optional<Bounds> own = BoundsOf(entry);
+  if (!own) return {};
+  found_.clear();
+  const double strip = StripOf(entry.object->GetWorldPosition(), stripWidth_);
+  for (const double near : {strip - 1, strip, strip + 1}) {
     for (const auto& [other, bounds] : MeasuredStrip(FloorToInt(near))) {
-      if (other != &entry && Touch(*own, bounds)) known->second.push_back(other);
+      if (other == &entry || !Touch(*own, bounds)) continue;
+      found_.push_back({other, CompareDepth(*entry.object, *other->object)});
     }
   }
-  return known->second;
+  return found_;
 }
 
 const std::vector<OverlapFinder::Measured>& OverlapFinder::MeasuredStrip(int strip) {

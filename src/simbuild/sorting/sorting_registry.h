@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tsl/ordered_map.h>
+
 #include <deque>
 #include <optional>
 #include <string>
@@ -21,11 +23,16 @@ struct SortingEntry {
   std::optional<int> strip;
   /// 0 for none.
   int subGraph = 0;
+  /// Its place in the batch of the last pass that it took part in.
+  int node = 0;
   /// Everything that it has ever been in front of.
   std::vector<const SortingEntry*> globalDependencies;
 
   bool IsRegistered() const { return strip.has_value(); }
 };
+
+/// The number of the vertical strip that a world position lies in.
+int StripOf(Engine::Vec3 position, int stripWidth);
 
 /// The objects of a sorting controller, filed in vertical strips of the world.
 class SortingRegistry {
@@ -50,18 +57,27 @@ class SortingRegistry {
   void LeaveStrip(SortingEntry& entry);
 
   std::deque<SortingEntry> entries_;
-  std::unordered_map<std::string, SortingEntry*> byId_;
+  tsl::ordered_map<std::string, SortingEntry*> byId_;
   OrderedSet<SortingEntry*> registered_;
   std::unordered_map<int, OrderedSet<SortingEntry*>> strips_;
 };
 
+struct Overlap {
+  SortingEntry* other = nullptr;
+  /// `CompareDepth` against the other, taken while both objects are still in the processor's cache.
+  int depth = 0;
+};
+using Overlaps = std::vector<Overlap>;
+
 /// Finds what overlaps during one pass, in which nothing moves: each strip is measured once.
 class OverlapFinder {
  public:
-  explicit OverlapFinder(const SortingRegistry& registry) : registry_(registry) {}
+  OverlapFinder(const SortingRegistry& registry, int stripWidth)
+      : registry_(registry), stripWidth_(stripWidth) {}
 
-  /// The others in `strip` and the two beside it whose colliders' bounds touch that of `entry`.
-  const std::vector<SortingEntry*>& CandidatesOf(const SortingEntry& entry, int strip);
+  /// The others whose colliders' bounds touch that of `entry`, among those filed in the strip where
+  /// it now is and in the two beside it.
+  Overlaps CandidatesOf(const SortingEntry& entry);
 
  private:
   struct Measured {
@@ -72,8 +88,10 @@ class OverlapFinder {
   const std::vector<Measured>& MeasuredStrip(int strip);
 
   const SortingRegistry& registry_;
+  int stripWidth_;
+  /// Grows once, so that each answer is a single allocation.
+  Overlaps found_;
   std::unordered_map<int, std::vector<Measured>> strips_;
-  std::unordered_map<const SortingEntry*, std::vector<SortingEntry*>> candidates_;
 };
 
 }  // namespace Zelt::SimBuildSystemV2
