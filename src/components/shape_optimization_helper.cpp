@@ -46,8 +46,9 @@ Path2D MergedOutline(SceneObject& object, const Renderers& renderers) {
 
   composite->GenerateGeometry();
   Path2D points;
-  for (const Path2D& path : composite->Shape())
+  for (const Path2D& path : composite->Shape()) {
     points.insert(points.end(), path.begin(), path.end());
+  }
   for (const Ref<Component>& component : scaffolding) component->Destroy();
   return points;
 }

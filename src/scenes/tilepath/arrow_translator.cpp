@@ -6,6 +6,19 @@ namespace finished3 {
 
 using Engine::Vec2i;
 
+namespace {
+
+ArrowTranslator::ArrowDirection BendOf(Vec2i direction, Vec2i past, Vec2i future) {
+  using enum ArrowTranslator::ArrowDirection;
+  if (direction == Vec2i(1, 1)) return past.y >= future.y ? TopRight : BottomLeft;
+  if (direction == Vec2i(-1, 1)) return past.y < future.y ? BottomRight : TopLeft;
+  if (direction == Vec2i(1, -1)) return past.y > future.y ? TopLeft : BottomRight;
+  if (direction == Vec2i(-1, -1)) return past.y > future.y ? TopRight : BottomLeft;
+  return None;
+}
+
+}  // namespace
+
 ArrowTranslator::ArrowDirection ArrowTranslator::TranslateDirection(const Tile& previous,
                                                                     const Tile& current,
                                                                     const Tile& next) {
@@ -18,11 +31,7 @@ ArrowTranslator::ArrowDirection ArrowTranslator::TranslateDirection(const Tile& 
   if (direction == Vec2i(0, -1)) return next ? Down : DownFinished;
   if (direction == Vec2i(1, 0)) return next ? Right : RightFinished;
   if (direction == Vec2i(-1, 0)) return next ? Left : LeftFinished;
-  if (direction == Vec2i(1, 1)) return past.y >= future.y ? TopRight : BottomLeft;
-  if (direction == Vec2i(-1, 1)) return past.y < future.y ? BottomRight : TopLeft;
-  if (direction == Vec2i(1, -1)) return past.y > future.y ? TopLeft : BottomRight;
-  if (direction == Vec2i(-1, -1)) return past.y > future.y ? TopRight : BottomLeft;
-  return None;
+  return BendOf(direction, past, future);
 }
 
 }  // namespace finished3

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "scenes/tilepath/map_manager.h"
 
@@ -20,7 +21,7 @@ Tiles PathFinder::Search(const Tile& start, const Tile& end) const {
   while (!open.empty()) {
     const auto best =
         std::ranges::min_element(open, {}, [](const Tile& tile) { return tile->F(); });
-    const Tile current = *best;
+    const Tile current = std::move(*best);
     open.erase(best);
     closed.insert(current);
     if (current == end) return GetFinishedList(start, end);

@@ -111,8 +111,9 @@ class FootprintScan {
     }
     for (const auto& [key, group] : groups) {
       for (const PartGrid decoration : group.decoration) {
-        for (const PartGrid furniture : group.furniture)
+        for (const PartGrid furniture : group.furniture) {
           CompareTwins(entity, decoration, furniture);
+        }
       }
     }
   }

@@ -97,8 +97,9 @@ void SBSEntityPart::RuntimeInitSurfaceAndBuiltin() {
                   Format("{0}: two surface grids have the key {1}", Owner().name, key));
     }
   }
-  for (const auto& child : FullList(BuiltinEntities, *this, "BuiltinEntities"))
+  for (const auto& child : FullList(BuiltinEntities, *this, "BuiltinEntities")) {
     PlaceBuiltin(*child);
+  }
 }
 
 void SBSEntityPart::PlaceBuiltin(SBSEntity& child) {

@@ -54,8 +54,9 @@ void VisualGroupTable::SetAlpha(float alpha) {
   }
   for (const auto& [tilemap, base] : tilemaps_) {
     if (!tilemap) continue;
-    if (const auto renderer = tilemap->Owner().GetComponent<Renderer>())
+    if (const auto renderer = tilemap->Owner().GetComponent<Renderer>()) {
       renderer->SetEnabled(shown);
+    }
     if (shown) tilemap->color.a = base.a * factor;
   }
   for (const auto& [shape, base] : shapes_) {

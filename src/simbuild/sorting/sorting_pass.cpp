@@ -56,8 +56,7 @@ SBSSortingControllerV2::Pass::Pass(SBSSortingControllerV2& controller)
       baseOrder_(SBSGlobalSettingV2::Required(&controller).TopoBaseSortingOrder),
       overlaps_(controller.registry_, SBSGlobalSettingV2::Required().SortingGridSize) {}
 
-auto SBSSortingControllerV2::Pass::Run(const IdSet& dirty)
-    -> std::vector<Assignment> {
+auto SBSSortingControllerV2::Pass::Run(const IdSet& dirty) -> std::vector<Assignment> {
   CollectBatch(dirty);
   DissolveTouchedSubGraphs();
   if (!batch_.empty()) RebuildBatch();
@@ -191,6 +190,7 @@ void SBSSortingControllerV2::Pass::OrderSubGraph(SortingSubGraph& subGraph, cons
 
 void SBSSortingControllerV2::Pass::BuildGlobalLists() {
   std::vector<const SortingSubGraph*> subGraphs;
+  subGraphs.reserve(controller_.subGraphs_.size());
   for (const auto& [id, subGraph] : controller_.subGraphs_) subGraphs.push_back(&subGraph);
   TopologicalSort sort(GraphOf(subGraphs));
   sort.PlaceReady();

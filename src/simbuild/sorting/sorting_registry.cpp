@@ -43,8 +43,9 @@ void SortingRegistry::Unregister(SortingEntry& entry) {
 }
 
 void SortingRegistry::LeaveStrip(SortingEntry& entry) {
-  if (const std::optional<int> strip = std::exchange(entry.strip, {}))
+  if (const std::optional<int> strip = std::exchange(entry.strip, {})) {
     strips_[*strip].Erase(&entry);
+  }
 }
 
 SortingEntry* SortingRegistry::Find(const std::string& id) const {
