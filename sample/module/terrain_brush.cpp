@@ -82,8 +82,9 @@ void TerrainBrush::Extend(Vec2i cell) {
 }
 
 void TerrainBrush::Commit() {
-  for (const Vec2i& cell : std::exchange(stroke_, {}))
+  for (const Vec2i& cell : std::exchange(stroke_, {})) {
     terrain->SetOverride(cell.x, cell.y, *inHand_);
+  }
   terrain->ClearPreview();
   CutHoles();
 }

@@ -207,8 +207,9 @@ void SBSTerrainLayers::RebuildBuiltinFromData() {
   }
   DataTilemap->CompressBounds();
   for (const PlacedTile& placed : DataTilemap->AllTiles()) {
-    if (const int terrainId = MarkedTerrain(placed); terrainId > 0)
+    if (const int terrainId = MarkedTerrain(placed); terrainId > 0) {
       builtin_[placed.cell] = terrainId;
+    }
   }
 }
 

@@ -113,8 +113,9 @@ void SBSTerrainLayers::ShowIsolatedPreview(const Ref<Tilemap>& previewTm,
 
 void SBSTerrainLayers::MarkAround(Vec2i cell) {
   ++displayRevision_;
-  for (int bit = 0; bit < 4; ++bit)
+  for (int bit = 0; bit < 4; ++bit) {
     touched_.insert(SBSDualGrid::DisplayCellOf(cell.x, cell.y, bit));
+  }
 }
 
 void SBSTerrainLayers::MarkAroundAll(const CellIds& ids) {

@@ -17,13 +17,14 @@ void CheckGeometry(const Draw& draw) {
   }
 }
 
+bool HasArea(const Rect& rect) { return rect.width > 0 && rect.height > 0; }
+
 Rect PixelsUnder(const Rect& clip, const Mat4& toTarget, Vec2 targetSize) {
   const Bounds box = Bounds{Vec3(clip.Min(), 0), Vec3(clip.Max(), 0)}.Transformed(toTarget);
   const auto toPixels = [targetSize](Vec2 point) {
     return glm::round(glm::clamp(point * 0.5F + 0.5F, 0.0F, 1.0F) * targetSize);
   };
-  const bool isEmpty = clip.width <= 0 || clip.height <= 0;
-  return isEmpty ? Rect{} : Rect::FromMinMax(toPixels(box.min), toPixels(box.max));
+  return HasArea(clip) ? Rect::FromMinMax(toPixels(box.min), toPixels(box.max)) : Rect{};
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ void DrawList::Add(const Draw& draw) {
   if (draw.triangles.empty()) return;
   CheckGeometry(draw);
   const DrawState state = StateOf(draw);
-  if (state.scissor && !(state.scissor->width > 0 && state.scissor->height > 0)) return;
+  if (state.scissor && !HasArea(*state.scissor)) return;
 
   std::vector<Batch>& batches = passes_.back().batches;
   if (batches.empty() || batches.back().state != state) {

@@ -63,7 +63,7 @@ class SortingTree {
     return members;
   }
 
-  Mat4 viewProjection_;
+  const Mat4& viewProjection_;
   std::unordered_map<const SortingGroup*, std::vector<Member>> members_;
 };
 

@@ -90,25 +90,25 @@ std::string Image::EncodePng() const {
 }
 
 void Image::BleedColors() {
-  // Breadth first from every visible pixel at once. Large art passes through here, hence the
-  // plain pointers.
+  // Breadth first from every visible pixel at once.
   const int width = size_.x;
   const int count = width * size_.y;
   Color32* const pixels = Data();
-  const auto colored = std::make_unique<bool[]>(count);
-  const auto queue = std::make_unique<int[]>(count);
+  std::vector<char> colored(count);
+  std::vector<int> queue(count);
   int queued = 0;
   for (int i = 0; i < count; ++i) {
-    colored[i] = pixels[i].a > 0;
-    if (pixels[i].a > 0) queue[queued++] = i;
+    if (pixels[i].a == 0) continue;
+    colored[i] = 1;
+    queue[queued++] = i;
   }
   for (int next = 0; next < queued && queued < count; ++next) {
     const int from = queue[next];
     const int x = from % width;
     for (const int to :
          {x > 0 ? from - 1 : -1, x + 1 < width ? from + 1 : -1, from - width, from + width}) {
-      if (to < 0 || to >= count || colored[to]) continue;
-      colored[to] = true;
+      if (to < 0 || to >= count || colored[to] != 0) continue;
+      colored[to] = 1;
       pixels[to] = {pixels[from].r, pixels[from].g, pixels[from].b, 0};
       queue[queued++] = to;
     }

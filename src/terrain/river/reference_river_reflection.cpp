@@ -160,7 +160,7 @@ Ref<Camera> ReferenceRiverReflection::FindCamera() const {
 }
 
 std::optional<Bounds> ReferenceRiverReflection::CaptureArea() {
-  const Bounds water = Surface().WorldBounds();
+  const Bounds& water = Surface().WorldBounds();
   if (water.Size().x < kThinnestWater || water.Size().y < kThinnestWater) return std::nullopt;
   const Ref<Camera> camera = FindCamera();
   const auto view = camera ? ViewOnPlane(*camera, GetTransform().Position().z) : std::nullopt;
@@ -168,8 +168,8 @@ std::optional<Bounds> ReferenceRiverReflection::CaptureArea() {
 
   const Vec2 min = glm::max(water.min, view->min);
   const Vec2 max = glm::min(water.max, view->max);
-  if (!(min.x < max.x && min.y < max.y)) return std::nullopt;
-  return Bounds{{min, -kHalfDepth}, {max, kHalfDepth}};
+  if (min.x < max.x && min.y < max.y) return Bounds{{min, -kHalfDepth}, {max, kHalfDepth}};
+  return std::nullopt;
 }
 
 bool ReferenceRiverReflection::EnsureMaterial() {

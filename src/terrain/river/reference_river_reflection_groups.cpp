@@ -46,8 +46,9 @@ bool IsScattered(SceneObject& node, float ratio) {
 }
 
 bool Splits(const SBSArtSortGroup& rules, SceneObject& node, int step) {
-  if (rules.Unit != SBSArtSortUnitMode::Auto)
+  if (rules.Unit != SBSArtSortUnitMode::Auto) {
     return rules.Unit == SBSArtSortUnitMode::SplitChildren;
+  }
   return step <= kLastAutoSplitStep && rules.AutoSplitRatio > 0 &&
          IsScattered(node, rules.AutoSplitRatio);
 }

@@ -74,7 +74,8 @@ void Approach(const Segment& segment, const Rect& area, Vec2i size, std::vector<
       const float share = std::clamp(x * toShare.x + y * toShare.y, 0.0F, 1.0F);
       const float dx = x - along.x * share;
       const float dy = y - along.y * share;
-      line[column] = std::min(float{line[column]}, dx * dx + dy * dy);
+      const float nearest = line[column];
+      line[column] = std::min(nearest, dx * dx + dy * dy);
     }
   }
 }
