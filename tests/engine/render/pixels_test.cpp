@@ -79,7 +79,7 @@ TEST_F(PixelsTest, AMaskActsByItsAlphaAndOnlyWithinItsGroup) {
   EXPECT_EQ(rows(), "## .. .# #. ");
 }
 
-/// Fills the screen with the colour in its first extra channel, but for its clip.
+/// Shows the colour in its first extra channel, within its clip.
 class ClippedOverlay : public Renderer {
  public:
   Bounds LocalBounds() const override { return {{0, 0, 0}, {20, 20, 0}}; }
@@ -91,7 +91,7 @@ class ClippedOverlay : public Renderer {
     draw.vertices = corners;
     draw.triangles = kQuadTriangles;
     draw.channels = channels;
-    draw.clip = Rect{5, 10, 5, 5};
+    draw.clip = Rect{10, 20, 10, 10};
     list.Add(draw);
   }
 };
