@@ -27,8 +27,9 @@ void Expect(bool holds, const std::string& problem) {
 }
 
 bool IsWithin(const Path& path, const Path& folder) {
-  return *fs::weakly_canonical(path).lexically_relative(fs::weakly_canonical(folder)).begin() !=
-         "..";
+  // Absolute first: a relative path of which nothing exists yet would stay relative.
+  const auto resolved = [](const Path& given) { return fs::weakly_canonical(fs::absolute(given)); };
+  return *resolved(path).lexically_relative(resolved(folder)).begin() != "..";
 }
 
 // An unchanged file keeps its date, and with that its place in caches.

@@ -47,6 +47,13 @@ TEST_F(PublisherTest, AFailureLeavesTheStatusAndOtherFoldersAlone) {
   EXPECT_ERROR(publishTo(folder / "mine"), Argument, "not a published app");
 }
 
+TEST_F(PublisherTest, MakesAnOutputFolderThatIsGivenRelatively) {
+  const Path image = Testing::ModuleImageFile("first");
+  fs::current_path(folder);
+  Quarn::Content::Publish({"source", image, site.Url(), "out"});
+  EXPECT_TRUE(fs::exists(folder / "out/site/status.json"));
+}
+
 TEST_F(PublisherTest, TheServerKeepsToItsFolderAndItsPort) {
   WriteFile(folder / "secret", "secret");
   EXPECT_FALSE(Await(Http::Get({.url = site.Url() + "/%2e%2e%2fsecret"})).Succeeded());
