@@ -49,13 +49,13 @@ Package CreatePackage() {
 Task<bool> CheckOperationSucceed(Task<PackageOutcome> operation) {
   const PackageOutcome outcome = co_await operation;
   if (!outcome.succeeded) {
-    co_await DownloadUi::AskToRetry("operation:" + outcome.operation + " error:" + outcome.error);
+    co_await DownloadUi::ShowErrorPopup("operation:" + outcome.operation +
+                                        " error:" + outcome.error);
   }
   co_return outcome.succeeded;
 }
 
-/// A player who chooses to quit has asked for that by then; the frame in which it happens comes
-/// before the next attempt.
+/// Also after the player has chosen to quit: the application then ends before the next frame.
 Task<> RepeatUntilSucceeded(std::function<Task<bool>()> attempt) {
   while (!co_await attempt()) co_await Engine::NextFrame();
 }
@@ -66,8 +66,8 @@ Task<bool> TryRequestVersion(Package package) {
   if (outcome.succeeded) {
     resVersion = outcome.version;
   } else {
-    co_await DownloadUi::AskToRetry("RequestPackageVersion failed, cdn: " + ResCdnBase() +
-                                    "/Res, error: " + outcome.error);
+    co_await DownloadUi::ShowErrorPopup("RequestPackageVersion failed, cdn: " + ResCdnBase() +
+                                        "/Res, error: " + outcome.error);
   }
   co_return outcome.succeeded;
 }
@@ -87,8 +87,8 @@ Task<bool> TryUpdateManifest(Package package) {
   const PackageOutcome outcome =
       co_await package->UpdateManifest(resVersion, kManifestTimeoutSeconds);
   if (!outcome.succeeded) {
-    co_await DownloadUi::AskToRetry("UpdatePackageManifest failed, " + what +
-                                    ", error: " + outcome.error);
+    co_await DownloadUi::ShowErrorPopup("UpdatePackageManifest failed, " + what +
+                                        ", error: " + outcome.error);
   }
   co_return outcome.succeeded;
 }

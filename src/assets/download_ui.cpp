@@ -19,7 +19,7 @@ void SetProgressText(const std::string& text) {
   if (LoadingPopup::Exists()) LoadingPopup::SetLabelText(text, 0);
 }
 
-Engine::Task<bool> AskToRetry(std::string failure) {
+Engine::Task<bool> ShowErrorPopup(std::string failure) {
   Log::Error(failure);
   const std::shared_ptr<SysPopup> popup = SysPopup::Instance();
   if (!popup) throw Engine::Error(Engine::ErrorKind::WebRequest, failure);

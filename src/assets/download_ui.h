@@ -15,6 +15,6 @@ void SetProgressText(const std::string& text);
 
 /// Logs `failure` as an error and asks the player. False means quit, which has then been requested.
 /// Without a system popup it throws `failure` instead of asking.
-Engine::Task<bool> AskToRetry(std::string failure);
+Engine::Task<bool> ShowErrorPopup(std::string failure);
 
 }  // namespace Quarn::GameFramework::DownloadUi

@@ -77,8 +77,9 @@ void ExpectCodeHash(std::string_view data) {
   }
 }
 
-const Engine::ModuleType* FindType(const std::string& ty) {
-  return Engine::Require(ass, "the hot-update module").FindType(ty);
+/// Shares the module's ownership, since what is called through the type may load another module.
+std::shared_ptr<const Engine::ModuleType> FindType(const std::string& ty) {
+  return {ass, Engine::Require(ass, "the hot-update module").FindType(ty)};
 }
 
 }  // namespace
@@ -132,7 +133,7 @@ void HuLoader::HuStart() { Run(GameSetting::HotUpdateEntrance(), ""); }
 
 void HuLoader::Run(const std::string& ty, const std::string& arg) {
   Log::Information("HuLoader:ty: " + ty + ",arg: " + arg);
-  const Engine::ModuleType* type = FindType(ty);
+  const auto type = FindType(ty);
   if (!type) throw Error(ErrorKind::Argument, "the module exports no type " + ty);
   const auto entrance = std::dynamic_pointer_cast<IHuEntrance>(type->CreateInstance());
   if (!entrance) throw Error(ErrorKind::InvalidCast, ty + " is not an IHuEntrance");
@@ -141,7 +142,7 @@ void HuLoader::Run(const std::string& ty, const std::string& arg) {
 
 void HuLoader::InvokeWithParams(const std::string& ty, const std::string& m,
                                 const Engine::ModuleType::Arguments& ps) {
-  const Engine::ModuleType* type = FindType(ty);
+  const auto type = FindType(ty);
   Log::Information(Engine::Format("HuLoader Call {0} {1}  ty null?{2}", ty, m, type == nullptr));
   Engine::Require(type, "the type " + ty).Invoke(m, ps);
 }

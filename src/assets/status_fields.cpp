@@ -1,5 +1,6 @@
 #include "assets/status_fields.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/error.h"
@@ -17,7 +18,7 @@ using Engine::Json;
 }  // namespace
 
 const Json* Find(const Json& record, const std::string& name) {
-  if (!record.is_object()) ThrowBadField(name, "has no object to stand in");
+  if (!record.is_object()) ThrowBadField(name, "must be a member of an object");
   const auto found = record.find(name);
   return found == record.end() ? nullptr : &*found;
 }

@@ -182,8 +182,8 @@ Task<> GameLoopRunner::StateSplashScreen() {
 Task<> GameLoopRunner::StateYaUpdate() {
   Log::Information("GameLoopRunner StateYaUpdate...");
   co_await AssetLoader::UpdateResPackageAssets();
-  co_await LocStringMgr::LoadRuntime();  // over the built-in rows, so texts change without a new
-                                         // app
+  // Over the built-in rows, so that texts change without a new app.
+  co_await LocStringMgr::LoadRuntime();
   state_ = GameState::Start;
 }
 

@@ -13,8 +13,7 @@ class Template;
 
 namespace Quarn::GameFramework {
 
-/// A panel of debug buttons that the hot-update code fills. The right mouse button shows and hides
-/// it.
+/// A panel of debug buttons, filled by the hot-update code and toggled by the right mouse button.
 class CheatMgr : public Engine::Component {
  public:
   /// Has a `GButton`, and a label below it.

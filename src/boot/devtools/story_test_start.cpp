@@ -22,15 +22,6 @@ namespace {
 
 Ref<StoryTestStart> instance;
 
-Task<> LoadPackageAndModule() {
-  GButton::Init();
-  AssetLoader::Init();
-  co_await AssetLoader::UpdateResPackageAssets();
-  if (GameSetting::RunningOnMobile()) co_await HuLoader::LoadAmds();
-  co_await HuLoader::LoadDll();
-  co_await NextFrame();
-}
-
 Task<> TearDown() {
   Tweens::KillAll();
   try {
@@ -58,7 +49,7 @@ Task<> StoryTestStart::ReStart() {
   co_await TearDown();
   instance->isInit_ = true;
   instance->isLoading_ = true;
-  co_await LoadPackageAndModule();
+  co_await Init();
   co_await NextFrame();
   instance->isLoading_ = false;
   Log::Error("End");
@@ -85,8 +76,17 @@ Task<> StoryTestStart::StartUp() {
   co_await AppUpdateConfig::RuntimeInit();
   co_await CameraMgr::Init();
   co_await VerInfo::Init();
-  co_await LoadPackageAndModule();
+  co_await Init();
   isLoading_ = false;
+}
+
+Task<> StoryTestStart::Init() {
+  GButton::Init();
+  AssetLoader::Init();
+  co_await AssetLoader::UpdateResPackageAssets();
+  if (GameSetting::RunningOnMobile()) co_await HuLoader::LoadAmds();
+  co_await HuLoader::LoadDll();
+  co_await NextFrame();
 }
 
 }  // namespace Quarn::GameFramework

@@ -22,6 +22,8 @@ class StoryTestStart : public Engine::Component {
   void OnDestroy() override;
 
   Engine::Task<> StartUp();
+  /// The part of the loading that a restart repeats: the package and the module.
+  static Engine::Task<> Init();
 
   bool isInit_ = false;
   bool isLoading_ = false;

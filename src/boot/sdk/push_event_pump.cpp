@@ -1,5 +1,7 @@
 #include "boot/sdk/push_event_pump.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
 

@@ -7,6 +7,7 @@
 
 #include "engine/base/console.h"
 #include "engine/base/enum_names.h"
+#include "engine/base/event.h"
 
 namespace Quarn::GameFramework::SDK {
 
