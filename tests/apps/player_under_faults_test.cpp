@@ -44,6 +44,14 @@ class PlayerUnderFaultsTest : public Testing::LaunchTest {
     return std::make_unique<Process>("quarn-player", options);
   }
 
+  /// Polls at leisure, which leaves the processor to the player.
+  void AwaitPlayer(const std::function<bool()>& condition) {
+    StepUntil([&] {
+      std::this_thread::sleep_for(10ms);
+      return condition();
+    });
+  }
+
   static void Quit(Process& player) {
     player.Signal(SIGTERM);
     EXPECT_EQ(player.WaitForExit(), 0) << player.Output();
@@ -57,26 +65,24 @@ class PlayerUnderFaultsTest : public Testing::LaunchTest {
     EXPECT_THAT(player->Output(), Not(HasSubstr("[ERR]")));
   }
 
-  static void ExpectToFail(Process& player, const std::string& line) {
-    EXPECT_TRUE(player.WaitForOutput(line)) << player.Output();
-    Quit(player);
-    EXPECT_THAT(player.Output(), Not(HasSubstr("module: start")));
+  /// One that leaves a picture of its last frame.
+  std::unique_ptr<Process> StartWatchedPlayer() const {
+    return StartPlayer({"--screenshot", Screenshot()});
   }
+  Path Screenshot() const { return host.dataFolder / "screenshot.png"; }
 
-  void ExpectToEndInThePopup(const std::string& line) const {
-    const Path screenshot = host.dataFolder / "screenshot.png";
-    const auto player = StartPlayer({"--screenshot", screenshot});
-    player->WaitForOutput(line);
+  void ExpectToEndInThePopup(Process& player, const std::string& line) {
+    ASSERT_TRUE(player.WaitForOutput(line)) << player.Output();
     // The player looks for a script once a second, so after its second look the popup has faded
     // in, however slow its frames are.
     const Path script = host.dataFolder / "autotest/run.txt";
     for (int look = 0; look < 2; ++look) {
       WriteFile(script, "");
-      for (int waits = 0; fs::exists(script) && waits < 6000; ++waits)
-        std::this_thread::sleep_for(10ms);
+      AwaitPlayer([&] { return !fs::exists(script); });
     }
-    ExpectToFail(*player, line);
-    EXPECT_THAT(Image::Decode(ReadFile(screenshot)).At(90, 667), IsColor(kPopupColor));
+    Quit(player);
+    EXPECT_THAT(player.Output(), Not(HasSubstr("module: start")));
+    EXPECT_THAT(Image::Decode(ReadFile(Screenshot())).At(90, 667), IsColor(kPopupColor));
   }
 
   /// Every file and folder of the test but those in the data folder.
@@ -104,6 +110,22 @@ constexpr Target kTargets[] = {
     {"Module", "/hu/", "[ERR] [AssetLoader] DownloadFile Fail"},
 };
 
+/// What the log says of a fault, where that is the same for every target.
+const char* ReasonOf(Fault fault) {
+  switch (fault) {
+    case Fault::Missing:
+      return "HTTP status 404";
+    case Fault::ErrorCode:
+      return "HTTP status 503";
+    case Fault::CutShort:
+      return "bytes remaining";
+    case Fault::Untrusted:
+      return "self-signed certificate";
+    default:
+      return "";
+  }
+}
+
 class LyingServerTest : public PlayerUnderFaultsTest,
                         public testing::WithParamInterface<std::tuple<Target, Fault>> {};
 
@@ -111,8 +133,9 @@ TEST_P(LyingServerTest, EndsInThePopupAndSpoilsNothing) {
   const auto [target, fault] = GetParam();
   const std::set<Path> before = Surroundings();
   site.Break(target.path, fault);
-  ExpectToEndInThePopup(target.line);
+  ExpectToEndInThePopup(*StartWatchedPlayer(), target.line);
   EXPECT_THAT(LogFiles(), HasSubstr(std::string(target.line).substr(6)));
+  EXPECT_THAT(LogFiles(), HasSubstr(ReasonOf(fault)));
   EXPECT_EQ(Surroundings(), before);
 
   site.Mend();
@@ -123,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, LyingServerTest,
                          testing::Combine(testing::ValuesIn(kTargets),
                                           testing::Values(Fault::Missing, Fault::ErrorCode,
                                                           Fault::CutShort, Fault::OneByteChanged,
-                                                          Fault::HtmlPage, Fault::Endless)),
+                                                          Fault::HtmlPage, Fault::Endless,
+                                                          Fault::Untrusted)),
                          [](const auto& info) {
                            return std::get<0>(info.param).name + EnumName(std::get<1>(info.param));
                          });
@@ -134,7 +158,7 @@ TEST_F(PlayerUnderFaultsTest, AVersionOrDigestThatIsAPathLeadsNowhere) {
     Publish();
     const std::set<Path> before = Surroundings();
     EditStatus([&](Json& status) { status["ver_info"][field] = "/../../../../../site/status"; });
-    ExpectToEndInThePopup(line);
+    ExpectToEndInThePopup(*StartWatchedPlayer(), line);
     EXPECT_EQ(Surroundings(), before);
   }
 }
@@ -162,7 +186,7 @@ TEST_F(PlayerUnderFaultsTest, AKilledDownloadCostsOnlyWhatWasUnfinished) {
   const auto killWhen = [&](const std::string& stalled, const std::function<bool()>& moment) {
     site.Break(stalled, Fault::Stalled);
     const auto player = StartPlayer();
-    StepUntil(moment);
+    AwaitPlayer(moment);
     player->Signal(SIGKILL);
     player->WaitForExit();
   };
@@ -183,19 +207,27 @@ TEST_F(PlayerUnderFaultsTest, AKilledDownloadCostsOnlyWhatWasUnfinished) {
 TEST_F(PlayerUnderFaultsTest, AnUnwritableOrFullDataFolderIsAnError) {
   PublishWithALargeBundle();
   WriteFile(host.dataFolder / "packages", "a file in the folder's place");
-  ExpectToEndInThePopup("[ERR] operation:Initialization");
+  ExpectToEndInThePopup(*StartWatchedPlayer(), "[ERR] operation:Initialization");
   fs::remove(host.dataFolder / "packages");
 
   // The player inherits a limit on the size of its files, which it meets like a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
-  for (const rlim_t bytes : {rlim_t{0}, rlim_t{kLargeBytes / 2}}) {
-    rlimit usual{};
-    getrlimit(RLIMIT_FSIZE, &usual);
+  rlimit usual{};
+  getrlimit(RLIMIT_FSIZE, &usual);
+  const std::pair<rlim_t, const char*> cases[] = {
+      {0, "[ERR] UpdatePackageManifest failed"},
+      {kLargeBytes / 2, "[ERR] operation:BundleDownloader"},
+  };
+  for (const auto& [bytes, line] : cases) {
     const rlimit tight{bytes, usual.rlim_max};
     setrlimit(RLIMIT_FSIZE, &tight);
-    const auto player = StartPlayer();
+    const auto player = StartWatchedPlayer();
     setrlimit(RLIMIT_FSIZE, &usual);
-    ExpectToFail(*player, "File too large");
+
+    player->WaitForOutput(line);
+    prlimit(player->Id(), RLIMIT_FSIZE, &usual, nullptr);  // room for the screenshot
+    ExpectToEndInThePopup(*player, line);
+    EXPECT_THAT(player->Output(), HasSubstr("File too large"));
   }
   ExpectToPlay();
 }

@@ -18,6 +18,8 @@ class Process {
   Process& operator=(const Process&) = delete;
   ~Process();
 
+  pid_t Id() const { return id_; }
+
   /// Reads on until it has written `text`. False if it ends, or is silent for two minutes, first.
   bool WaitForOutput(const std::string& text);
   void Signal(int signal) const;

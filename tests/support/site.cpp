@@ -21,44 +21,12 @@ constexpr auto kBytes = "application/octet-stream";
 
 /// Promises all of `bytes` and sends half; then hangs up or, if it `stalls`, waits for the client.
 void SendHalf(httplib::Response& response, const std::string& bytes, bool stalls) {
-  response.set_content_provider(bytes.size(), kBytes,
-                                [=](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                  if (offset == 0)
-                                    return sink.write(bytes.data(), bytes.size() / 2);
-                                  if (stalls) std::this_thread::sleep_for(10ms);
-                                  return stalls && sink.is_writable();
-                                });
-}
-
-void Misbehave(Fault fault, const Path& file, httplib::Response& response) {
-  response.status = 200;
-  switch (fault) {
-    case Fault::Missing:
-      response.status = 404;
-      break;
-    case Fault::ErrorCode:
-      response.status = 503;
-      break;
-    case Fault::CutShort:
-    case Fault::Stalled:
-      SendHalf(response, ReadFile(file), fault == Fault::Stalled);
-      break;
-    case Fault::OneByteChanged: {
-      std::string bytes = ReadFile(file);
-      bytes[bytes.size() - 2] ^= 1;
-      response.set_content(bytes, kBytes);
-      break;
-    }
-    case Fault::HtmlPage:
-      response.set_content("<html><body>Please sign in to the network</body></html>", "text/html");
-      break;
-    case Fault::Endless:
-      response.set_content_provider(
-          kBytes, [block = std::string(1 << 20, ' ')](std::size_t, httplib::DataSink& sink) {
-            return sink.write(block.data(), block.size());
-          });
-      break;
-  }
+  const auto send = [=](std::size_t offset, std::size_t /*length*/, httplib::DataSink& sink) {
+    if (offset == 0) return sink.write(bytes.data(), bytes.size() / 2);
+    if (stalls) std::this_thread::sleep_for(10ms);
+    return stalls && sink.is_writable();
+  };
+  response.set_content_provider(bytes.size(), kBytes, send);
 }
 
 }  // namespace
@@ -108,8 +76,44 @@ bool Site::Intercept(const httplib::Request& request, httplib::Response& respons
   requests_.push_back(request.target);
   if (faultsLeft_ == 0 || request.path.find(brokenText_) == std::string::npos) return false;
   --faultsLeft_;
-  Misbehave(fault_, folder_ / request.path.substr(1), response);
+  Misbehave(request, response);
   return true;
+}
+
+void Site::Misbehave(const httplib::Request& request, httplib::Response& response) {
+  const Path file = folder_ / request.path.substr(1);
+  response.status = 200;
+  switch (fault_) {
+    case Fault::Missing:
+      response.status = 404;
+      break;
+    case Fault::ErrorCode:
+      response.status = 503;
+      break;
+    case Fault::CutShort:
+    case Fault::Stalled:
+      SendHalf(response, ReadFile(file), fault_ == Fault::Stalled);
+      break;
+    case Fault::OneByteChanged: {
+      std::string bytes = ReadFile(file);
+      bytes[bytes.size() - 2] ^= 1;
+      response.set_content(bytes, kBytes);
+      break;
+    }
+    case Fault::HtmlPage:
+      response.set_content("<html><body>Please sign in to the network</body></html>", "text/html");
+      break;
+    case Fault::Endless:
+      response.set_content_provider(
+          kBytes, [block = std::string(1 << 20, ' ')](std::size_t, httplib::DataSink& sink) {
+            return sink.write(block.data(), block.size());
+          });
+      break;
+    case Fault::Untrusted:
+      if (!untrusted_) untrusted_.emplace(folder_);
+      response.set_redirect(untrusted_->Url() + request.target);
+      break;
+  }
 }
 
 SiteTest::SiteTest() {

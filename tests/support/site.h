@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/base/enum_names.h"
 #include "engine/base/json.h"
 #include "support/engine_test.h"
+#include "support/tls_server.h"
 
 namespace httplib {
 struct Request;
@@ -20,8 +22,19 @@ struct Response;
 namespace Testing {
 
 /// Ways in which a server answers wrongly.
-enum class Fault { Missing, ErrorCode, CutShort, OneByteChanged, HtmlPage, Endless, Stalled };
-ENGINE_ENUM_NAMES(Fault, Missing, ErrorCode, CutShort, OneByteChanged, HtmlPage, Endless, Stalled);
+enum class Fault {
+  Missing,
+  ErrorCode,
+  CutShort,
+  OneByteChanged,
+  HtmlPage,
+  Endless,
+  Stalled,
+  /// Redirects to the right file on a server whose certificate nobody vouches for.
+  Untrusted,
+};
+ENGINE_ENUM_NAMES(Fault, Missing, ErrorCode, CutShort, OneByteChanged, HtmlPage, Endless, Stalled,
+                  Untrusted);
 
 /// A folder served on loopback by the real content server, which can be made to misbehave.
 class Site {
@@ -45,6 +58,7 @@ class Site {
 
  private:
   bool Intercept(const httplib::Request& request, httplib::Response& response);
+  void Misbehave(const httplib::Request& request, httplib::Response& response);
 
   Engine::Path folder_;
   int port_ = 0;
@@ -57,6 +71,7 @@ class Site {
   std::string brokenText_;
   Fault fault_{};
   int faultsLeft_ = 0;
+  std::optional<TlsServer> untrusted_;
 };
 
 /// A source that is published to the host's app folder and to a site, with a real module whose

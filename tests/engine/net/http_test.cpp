@@ -1,11 +1,8 @@
 #include "engine/net/http.h"
 
-#include <httplib.h>
-#include <openssl/x509.h>
-
-#include "engine/base/format.h"
-#include "engine/base/scope_guard.h"
+#include "engine/net/http_attempt.h"
 #include "support/site.h"
+#include "support/tls_server.h"
 
 namespace {
 
@@ -18,6 +15,15 @@ class HttpTest : public Testing::EngineTest {
   HttpTest() { WriteFile(site.Folder() / "file", "0123456789"); }
 
   HttpResponse Get(HttpRequest request) { return Await(Http::Get(std::move(request))); }
+
+  /// As on a device that trusts the server's certificate.
+  HttpResponse GetTrusting(const Testing::TlsServer& server, const std::string& path) const {
+    const Path trusted = folder / "trusted.pem";
+    WriteFile(trusted, server.Certificate());
+    HttpAttempt attempt(server.Url() + path, {});
+    curl_easy_setopt(attempt.Handle(), CURLOPT_CAINFO, trusted.c_str());
+    return attempt.Conclude(curl_easy_perform(attempt.Handle()));
+  }
 
   Testing::Site site{folder / "site"};
   std::string url = site.Url() + "/file";
@@ -69,27 +75,21 @@ TEST_F(HttpTest, ALaneHoldsRequestsBackUntilACancelledOneFreesItsPlace) {
   EXPECT_FALSE(second.IsDone());
 }
 
-TEST_F(HttpTest, RefusesACertificateThatNobodyVouchesFor) {
-  const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
-  const std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), X509_free);
-  X509_NAME* name = X509_get_subject_name(certificate.get());
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-  X509_set_issuer_name(certificate.get(), name);
-  X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -60);
-  X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 3600);
-  X509_set_pubkey(certificate.get(), key.get());
-  X509_sign(certificate.get(), key.get(), EVP_sha256());
-
-  httplib::SSLServer server(certificate.get(), key.get());
-  server.set_mount_point("/", site.Folder());
-  const int port = server.bind_to_any_port("127.0.0.1");
-  const std::jthread thread([&] { server.listen_after_bind(); });
-  const ScopeGuard stopper([&] { server.stop(); });
-
-  const HttpResponse response = Get({.url = Format("https://127.0.0.1:{0}/file", port)});
+TEST_F(HttpTest, RefusesACertificateThatIsNotTrustedOrIsForAnotherHost) {
+  const Testing::TlsServer server(site.Folder());
+  const HttpResponse response = Get({.url = server.Url() + "/file"});
   EXPECT_EQ(response.result, HttpResult::ConnectionError);
   EXPECT_THAT(response.error, HasSubstr("self-signed certificate"));
+
+  const Testing::TlsServer other(site.Folder(), "other.test");
+  EXPECT_THAT(GetTrusting(other, "/file").error, HasSubstr("'other.test' does not match"));
+}
+
+TEST_F(HttpTest, FollowsARedirectUnlessItLeadsFromHttpsToHttp) {
+  const Testing::TlsServer server(site.Folder());
+  EXPECT_EQ(GetTrusting(server, "/redirect?to=/file").body, "0123456789");
+  EXPECT_THAT(GetTrusting(server, "/redirect?to=" + url).error, HasSubstr("from https to http"));
+  EXPECT_EQ(site.Requests("/file"), 0);
 }
 
 }  // namespace
