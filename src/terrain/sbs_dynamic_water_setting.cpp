@@ -66,7 +66,9 @@ std::vector<Vec4> SBSDynamicWaterSetting::BuildTerrainSheetRects(bool padded) {
 
 void SBSDynamicWaterSetting::ApplyTable(PropertyBlock& block) const {
 // This runs twice a frame, so each name is looked up only the first time.
-#define WRITE_PROPERTY(Name, value) static const PropertyId k##Name("_" #Name); Write(block, k##Name, value);
+#define WRITE_PROPERTY(Name, value)           \
+  static const PropertyId k##Name("_" #Name); \
+  Write(block, k##Name, value);
 #define WATER_FIELD(...)
 #define WATER_PROPERTY(Type, Name, ...) WRITE_PROPERTY(Name, Name)
 #define WATER_GATED(Name, Switch, value) WRITE_PROPERTY(Name, (Switch) ? (Name) : 0.0F)
