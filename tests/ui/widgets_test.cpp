@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_atlas.h"
 #include "support/canvas_test.h"
+#include "support/drawing.h"
 #include "ui/red_dot.h"
 #include "ui/ui_extensions.h"
 #include "ui/widgets/image_fill_slider.h"
@@ -42,6 +43,14 @@ class WidgetsTest : public Testing::CanvasTest {
 
   static bool IsHit(Vec2 position) {
     return !GraphicRaycaster::RaycastAll({.position = position}).empty();
+  }
+
+  /// Writes a picture of one colour, 50 by 50, and answers the JSON that refers to it.
+  std::string SolidTexture(const std::string& color) const {
+    const std::string name = color.substr(1) + ".svg";
+    WriteResource(name, R"(<svg width="50" height="50"><rect width="50" height="50" fill=")" +
+                            color + R"("/></svg>)");
+    return '"' + name + '"';
   }
 
   /// 50 by 50 with borders of 20; its upper left corner is clear.
@@ -150,8 +159,9 @@ TEST_F(WidgetsTest, TextWidgetsFillTheirLabel) {
        R"({"type": "TextTemplate", "TemplateText": "{0}/{1}"})",
        R"({"type": "StringProperties", "Properties": [{"Name": "n", "Value": "12"},
            {"Name": "n", "Value": "3"}, {"Name": "px", "Value": "12px"}]})"});
-  for (const char* text : {"你好 there", "好", ""})
+  for (const char* text : {"你好 there", "好", ""}) {
     Get<CapitalizedLabel>("Canvas/Widget")->SetText(text);
+  }
   EXPECT_EQ(label->Text(), "<size=60>你</size>好 there");
 
   Get<TextTemplate>("Canvas/Widget")->SetText({"3", "5"});
@@ -249,6 +259,41 @@ TEST_F(WidgetsTest, ASlicedFillCutsItsSlicesAndTheirTexture) {
   EXPECT_EQ(quadsAt(0.5F), 1);
   bar->SetPixelsPerUnitMultiplier(0);
   EXPECT_FLOAT_EQ(bar->Measure(Horizontal).preferred, 100);
+}
+
+TEST_F(WidgetsTest, ASlicedFillLeavesOutWhatWasTrimmedOffItsSprite) {
+  // 50 by 50 before the trimming. Without a border the padding stretches; with one it does not.
+  const std::pair<std::string, Rect> cases[] = {{"[0, 0, 0, 0]", {-30, -24, 35, 42}},
+                                                {"[20, 20, 20, 20]", {-40, -25, 42.5F, 45}}};
+  for (const auto& [border, drawn] : cases) {
+    SCOPED_TRACE(border);
+    const auto bar = ShowWidget<SlicedFilledImage>(
+        {R"({"type": "SlicedFilledImage", "m_FillAmount": 0.5, "m_Sprite": {"texture": )" +
+         SolidTexture("#ffffff") + R"(, "rect": [0, 0, 35, 35], "padding": [10, 5, 5, 10],
+         "border": )" +
+         border + "}}"});
+    const std::vector<Vertex>& vertices = bar->GetMesh().vertices;
+    EXPECT_THAT(Vec2(vertices.at(0).position), IsNear(drawn.Min()));
+    EXPECT_THAT(Vec2(vertices.at(vertices.size() - 2).position), IsNear(drawn.Max()));
+    EXPECT_THAT(vertices.at(0).uv, IsNear(Vec2(0, 0)));
+    EXPECT_THAT(Vec2(bar->sprite()->LocalBounds().min), IsNear(Vec2(-0.15F, -0.2F)));
+    Find("Canvas")->Destroy();
+    Step();
+  }
+}
+
+TEST_F(WidgetsTest, ASlicedFillTakesItsAlphaFromTheSpritesAlphaTexture) {
+  Testing::HeadlessScreen screen({750, 1334});
+  Show({Box("Back", {0, 0, 100, 60}, {R"({"type": "CanvasImage", "color": "#0000ff"})"}),
+        Box("Bar", {0, 0, 100, 60},
+            {R"({"type": "SlicedFilledImage", "m_Sprite": {"texture": )" + SolidTexture("#ff0000") +
+             R"(, "alphaTexture": )" + SolidTexture("#400000") + "}}"})});
+  EXPECT_THAT(screen.Capture().At(50, 30), IsColor("#4000bf"));
+
+  Get<SlicedFilledImage>("Canvas/Bar")->SetOverrideSprite(Frame());
+  Step();
+  EXPECT_EQ(Get<SlicedFilledImage>("Canvas/Bar")->material(), Material::Default());
+  EXPECT_THAT(screen.Capture().At(50, 30), IsColor("#ffffff"));
 }
 
 TEST_F(WidgetsTest, WithAThresholdASlicedFillIsHitOnlyWhereItShows) {

@@ -121,6 +121,7 @@ void Canvas::Submit(DrawList& list) {
               .transform = graphic->GetTransform().LocalToWorld(),
               .tint = Color::White().WithAlpha(alpha),
               .material = graphic->GetMaterial().get(),
+              .properties = &graphic->Properties(),
               .clip = clip};
     if (providesChannels) draw.channels = mesh.channels;
     for (const CanvasMesh::Piece& piece : mesh.pieces) {

@@ -20,6 +20,10 @@ void CanvasImage::SetSprite(std::shared_ptr<Sprite> sprite) {
   MarkAllDirty();
 }
 
+std::shared_ptr<Texture> CanvasImage::AlphaTexture() const {
+  return sprite_ ? sprite_->AlphaTexture() : nullptr;
+}
+
 LayoutSizes CanvasImage::Measure(Axis axis) {
   if (!sprite_) return {};
   return {.preferred = MinimumSizeOf(*sprite_)[axis] / TexelsPerCanvasUnit(sprite_.get(), *this)};
@@ -49,8 +53,7 @@ float TexelsPerCanvasUnit(const Sprite* sprite, const Graphic& graphic) {
 
 Vec2 MinimumSizeOf(const Sprite& sprite) {
   const Vec4 border = sprite.Border();
-  return border == Vec4() ? sprite.TextureRect().Size()
-                          : Vec2(border.x + border.z, border.y + border.w);
+  return border == Vec4() ? sprite.UntrimmedSize() : Vec2(border.x + border.z, border.y + border.w);
 }
 
 }  // namespace Engine

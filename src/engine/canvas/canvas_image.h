@@ -20,6 +20,7 @@ class CanvasImage : public Graphic, public ILayoutElement {
   LayoutSizes Measure(Axis axis) override;
 
  private:
+  std::shared_ptr<Texture> AlphaTexture() const override;
   void PopulateMesh(CanvasMesh& mesh) override;
 
   std::shared_ptr<Sprite> sprite_;

@@ -7,6 +7,24 @@
 #include "engine/canvas/layout/layout.h"
 
 namespace Engine {
+namespace {
+
+constexpr const char* kSplitAlphaSource = R"(#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform sampler2D _AlphaTex;
+in highp vec2 v_uv;
+in vec4 v_color;
+out vec4 color;
+void main() { color = vec4(texture(_MainTex, v_uv).rgb, texture(_AlphaTex, v_uv).r) * v_color; }
+)";
+
+const std::shared_ptr<Material>& SplitAlphaMaterial() {
+  static const auto material = Material::Create(Shader::Create("UI/SplitAlpha", kSplitAlphaSource));
+  return material;
+}
+
+}  // namespace
 
 void Graphic::Describe(Fields<Graphic>& fields) {
   fields.Add("color", &Graphic::color_);
@@ -19,7 +37,8 @@ void Graphic::SetColor(Color color) {
 }
 
 const std::shared_ptr<Material>& Graphic::GetMaterial() const {
-  return material_ ? material_ : Material::Default();
+  if (material_) return material_;
+  return AlphaTexture() ? SplitAlphaMaterial() : Material::Default();
 }
 
 std::shared_ptr<Texture> Graphic::MainTexture() const {
@@ -38,6 +57,8 @@ void Graphic::RebuildIfDirty(float pixelScale) {
   if (!meshDirty_ && pixelScale == pixelScale_) return;
   meshDirty_ = false;
   pixelScale_ = pixelScale;
+  properties_.Clear();
+  if (const auto alpha = AlphaTexture()) properties_.Set("_AlphaTex", alpha);
   mesh_ = {};
   PopulateMesh(mesh_);
   for (const auto& effect : EnabledComponents<MeshEffect>(Owner())) effect->ModifyMesh(mesh_);

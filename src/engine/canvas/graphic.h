@@ -20,7 +20,7 @@ class Graphic : public RectComponent, public IResizeListener {
 
   Color GetColor() const { return color_; }
   void SetColor(Color color);
-  /// Its own, else the default.
+  /// Its own, else a default one, which reads the alpha texture if it has one.
   const std::shared_ptr<Material>& GetMaterial() const;
   /// The material's, else white.
   virtual std::shared_ptr<Texture> MainTexture() const;
@@ -33,6 +33,8 @@ class Graphic : public RectComponent, public IResizeListener {
   void MarkAllDirty();
   /// As it was last built.
   const CanvasMesh& GetMesh() const { return mesh_; }
+  /// What it is drawn with besides its material: "_AlphaTex", where it has an alpha texture.
+  const PropertyBlock& Properties() const { return properties_; }
   /// For its canvas, of which one unit is `pixelScale` pixels.
   void RebuildIfDirty(float pixelScale);
 
@@ -52,11 +54,15 @@ class Graphic : public RectComponent, public IResizeListener {
   void OnDisable() override;
 
  private:
+  /// Null unless the alpha of what it shows is kept apart from the colours.
+  virtual std::shared_ptr<Texture> AlphaTexture() const { return nullptr; }
+
   void OnResized() override { MarkMeshDirty(); }
 
   Color color_ = Color::White();
   std::shared_ptr<Material> material_;
   CanvasMesh mesh_;
+  PropertyBlock properties_;
   float pixelScale_ = 1;
   bool meshDirty_ = true;
 };

@@ -5,8 +5,22 @@
 namespace Engine {
 namespace {
 
-std::array<Vec2, 4> Cut(Rect rect, Vec2 lowBorder, Vec2 highBorder) {
-  return {rect.Min(), rect.Min() + lowBorder, rect.Max() - highBorder, rect.Max()};
+/// Both insets are left, bottom, right, top.
+std::array<Vec2, 4> Cut(Rect rect, Vec4 outer, Vec4 inner) {
+  return {rect.Min() + Vec2(outer.x, outer.y), rect.Min() + Vec2(inner.x, inner.y),
+          rect.Max() - Vec2(inner.z, inner.w), rect.Max() - Vec2(outer.z, outer.w)};
+}
+
+Vec4 Scaled(Vec4 insets, Vec2 scale) { return insets * Vec4(scale, scale); }
+
+/// Shrinks the two borders of an axis on which they would overlap.
+Vec4 FitBorder(Vec4 border, Vec2 room) {
+  const Vec2 both(border.x + border.z, border.y + border.w);
+  Vec2 scale(1);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (both[axis] > 0) scale[axis] = Clamp01(room[axis] / both[axis]);
+  }
+  return Scaled(border, scale);
 }
 
 Rect CellOf(const std::array<Vec2, 4>& lines, int column, int row) {
@@ -17,21 +31,20 @@ Rect CellOf(const std::array<Vec2, 4>& lines, int column, int row) {
 }  // namespace
 
 NineSlice::NineSlice(const Sprite& sprite, Rect rect, float texelsPerUnit) {
-  const Vec4 border = sprite.Border();
-  const Vec2 low(border.x, border.y);
-  const Vec2 high(border.z, border.w);
-
+  const Vec4 padding = sprite.Padding();
+  const Vec4 border = glm::max(sprite.Border(), padding);
   const Vec2 uvPerTexel = sprite.UvRect().Size() / glm::max(sprite.TextureRect().Size(), 1.0F);
-  uvs = Cut(sprite.UvRect(), low * uvPerTexel, high * uvPerTexel);
+  uvs = Cut(sprite.UvRect(), {}, Scaled(border - padding, uvPerTexel));
 
-  Vec2 unitsPerTexel(1 / texelsPerUnit);
-  for (int axis = 0; axis < 2; ++axis) {
-    const float both = (low + high)[axis];
-    if (both > 0) {
-      unitsPerTexel[axis] = glm::clamp(rect.Size()[axis] / both, 0.0F, 1 / texelsPerUnit);
-    }
+  if (sprite.Border() == Vec4()) {
+    // All of it stretches, the padding too.
+    const Vec2 texels = glm::max(glm::round(sprite.UntrimmedSize()), 1.0F);
+    const Vec4 margins = Scaled(padding, rect.Size() / texels);
+    positions = Cut(rect, margins, margins);
+  } else {
+    const Vec4 fitted = FitBorder(border / texelsPerUnit, rect.Size());
+    positions = Cut(rect, glm::min(padding / texelsPerUnit, fitted), fitted);
   }
-  positions = Cut(rect, low * unitsPerTexel, high * unitsPerTexel);
 }
 
 Rect NineSlice::RectAt(int column, int row) const { return CellOf(positions, column, row); }

@@ -8,8 +8,10 @@ namespace Engine {
 
 void Sprite::Describe(Fields<Sprite>& fields) {
   fields.Add("texture", &Sprite::texture_);
+  fields.Add("alphaTexture", &Sprite::alphaTexture_);
   fields.Add("atlas", &Sprite::atlas_);
   fields.Add("rect", &Sprite::rect_);
+  fields.Add("padding", &Sprite::padding_);
   fields.Add("pivot", &Sprite::pivot_);
   fields.Add("border", &Sprite::border_);
   fields.Add("pixelsPerUnit", &Sprite::pixelsPerUnit_);
@@ -42,6 +44,11 @@ Rect Sprite::TextureRect() const {
   return GetTexture() ? Rect::FromMinMax({}, texture_->Size()) : Rect{};
 }
 
+Vec2 Sprite::UntrimmedSize() const {
+  const Vec4 padding = Padding();
+  return TextureRect().Size() + Vec2(padding.x + padding.z, padding.y + padding.w);
+}
+
 Rect Sprite::UvRect() const {
   if (!GetTexture()) return {0, 0, 1, 1};
   const Rect rect = TextureRect();
@@ -50,8 +57,9 @@ Rect Sprite::UvRect() const {
 }
 
 Bounds Sprite::LocalBounds() const {
-  const Vec2 size = TextureRect().Size() / PixelsPerUnit();
-  return {Vec3(-pivot_ * size, 0), Vec3((1.0F - pivot_) * size, 0)};
+  const Vec2 pivot = Pivot();
+  const float ppu = PixelsPerUnit();
+  return {Vec3(-pivot / ppu, 0), Vec3((TextureRect().Size() - pivot) / ppu, 0)};
 }
 
 std::array<Vertex, 4> Sprite::Vertices() const {

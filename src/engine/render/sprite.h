@@ -21,6 +21,10 @@ namespace Engine {
 /// The pivot is a fraction of the rectangle. With "atlas": NAME in place of a texture, the sprite
 /// has none until a `SpriteAtlas` of that name is registered.
 ///
+/// A packed sprite may have "padding", the clear margins that were trimmed off around its
+/// rectangle, which the pivot and the border still count. It may also have an "alphaTexture", whose
+/// red channel the images of a canvas take for its alpha.
+///
 /// Its operations measure in texels, of which a pixel of the file has the texture's `Density`.
 class Sprite : public Asset {
  public:
@@ -33,9 +37,15 @@ class Sprite : public Asset {
 
   /// Null while its atlas has not come.
   const std::shared_ptr<Texture>& GetTexture() const;
+  /// Null when the alpha is in the texture itself.
+  const std::shared_ptr<Texture>& AlphaTexture() const { return alphaTexture_; }
   Rect TextureRect() const;
+  /// Left, bottom, right, top.
+  Vec4 Padding() const { return padding_ * Density(); }
+  /// That of its rectangle and its padding together.
+  Vec2 UntrimmedSize() const;
   /// From the lower left corner of its rectangle.
-  Vec2 Pivot() const { return pivot_ * TextureRect().Size(); }
+  Vec2 Pivot() const { return pivot_ * UntrimmedSize() - Vec2(Padding()); }
   /// The edges that keep their size when it is sliced: left, bottom, right, top.
   Vec4 Border() const { return border_ * Density(); }
   float PixelsPerUnit() const { return pixelsPerUnit_ * Density(); }
@@ -56,8 +66,10 @@ class Sprite : public Asset {
   float Density() const;
 
   mutable std::shared_ptr<Texture> texture_;
+  std::shared_ptr<Texture> alphaTexture_;
   std::string atlas_;
   std::optional<Rect> rect_;
+  Vec4 padding_;
   Vec2 pivot_{0.5F};
   Vec4 border_;
   float pixelsPerUnit_ = 100;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "boot/services/log.h"
-#include "engine/base/active_list.h"
 #include "engine/canvas/canvas_image.h"
 #include "engine/canvas/nine_slice.h"
 #include "engine/content/fields.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr float kLeastFill = 0.001F;
 constexpr float kLeastMultiplier = 0.01F;
 
-ActiveList<SlicedFilledImage> waitingForAtlas;
+std::vector<SlicedFilledImage*> waitingForAtlas;
 
 Axis AxisOf(FillDirection direction) {
   return direction == FillDirection::Right || direction == FillDirection::Left ? Horizontal
@@ -120,6 +120,10 @@ std::shared_ptr<Texture> SlicedFilledImage::MainTexture() const {
   return activeSprite() ? activeSprite()->GetTexture() : Graphic::MainTexture();
 }
 
+std::shared_ptr<Texture> SlicedFilledImage::AlphaTexture() const {
+  return activeSprite() ? activeSprite()->AlphaTexture() : nullptr;
+}
+
 LayoutSizes SlicedFilledImage::Measure(Axis axis) {
   return {.min = 0,
           .preferred = activeSprite() ? MinimumSizeOf(*activeSprite())[axis] / pixelsPerUnit() : 0};
@@ -129,11 +133,10 @@ void SlicedFilledImage::PopulateMesh(CanvasMesh& mesh) {
   if (!activeSprite()) return Graphic::PopulateMesh(mesh);
   if (m_FillAmount < kLeastFill || !MainTexture()) return;
 
-  const Rect whole = GetRect().LocalRect();
-  const NineSlice slices(*activeSprite(), whole, pixelsPerUnit());
+  const NineSlice slices(*activeSprite(), GetRect().LocalRect(), pixelsPerUnit());
   const auto addSlice = [&](int column, int row) {
     const Rect rect = slices.RectAt(column, row);
-    const auto [from, to] = FillRangeOf(rect, whole, m_FillDirection);
+    const auto [from, to] = FillRangeOf(rect, slices.Whole(), m_FillDirection);
     if (from >= m_FillAmount) return;
     const float share = to > from ? (m_FillAmount - from) / (to - from) : 1;
     mesh.AddQuad(FilledPart(rect, m_FillDirection, share),
@@ -153,10 +156,10 @@ bool SlicedFilledImage::IsHitAt(Vec2 local) const {
   if (alphaHitTestMinimumThreshold <= 0) return true;
   if (alphaHitTestMinimumThreshold > 1) return false;
   if (!activeSprite()) return true;
-  const Rect whole = GetRect().LocalRect();
-  if (!FilledPart(whole, m_FillDirection, m_FillAmount).Contains(local)) return false;
+  const NineSlice slices(*activeSprite(), GetRect().LocalRect(), pixelsPerUnit());
+  if (!FilledPart(slices.Whole(), m_FillDirection, m_FillAmount).Contains(local)) return false;
 
-  const Vec2 uv = NineSlice(*activeSprite(), whole, pixelsPerUnit()).UvUnder(local);
+  const Vec2 uv = slices.UvUnder(local);
   try {
     return Require(MainTexture(), "the texture").SampleBilinear(uv).a >=
            alphaHitTestMinimumThreshold;
@@ -176,21 +179,25 @@ void SlicedFilledImage::OnEnable() {
 
 void SlicedFilledImage::OnDisable() {
   Graphic::OnDisable();
-  waitingForAtlas.Remove(*this);
+  UntrackAtlas();
 }
 
 void SlicedFilledImage::TrackAtlas() {
   if (!activeSprite() || activeSprite()->GetTexture()) return;
   [[maybe_unused]] static const ListenerId once = SpriteAtlas::Registered().Add(OnAtlasRegistered);
-  waitingForAtlas.Add(*this);
+  if (!std::exchange(m_Tracked, true)) waitingForAtlas.push_back(this);
+}
+
+void SlicedFilledImage::UntrackAtlas() {
+  if (std::exchange(m_Tracked, false)) std::erase(waitingForAtlas, this);
 }
 
 void SlicedFilledImage::OnAtlasRegistered(const SpriteAtlas& atlas) {
-  waitingForAtlas.ForEach([&](SlicedFilledImage& image) {
-    if (!image.activeSprite() || !atlas.CanServe(*image.activeSprite())) return;
-    image.MarkAllDirty();
-    waitingForAtlas.Remove(image);
-  });
+  for (SlicedFilledImage* image : std::vector(waitingForAtlas.rbegin(), waitingForAtlas.rend())) {
+    if (!image->activeSprite() || !atlas.CanServe(*image->activeSprite())) continue;
+    image->MarkAllDirty();
+    image->UntrackAtlas();
+  }
 }
 
 }  // namespace Quarn::GameFramework

@@ -47,7 +47,11 @@ class SlicedFilledImage : public Engine::Graphic, public Engine::ILayoutElement 
   /// The sprite's texels to one unit of the canvas.
   float pixelsPerUnit() const;
 
-  std::shared_ptr<Engine::Texture> MainTexture() const override;
+  /// The active sprite's, else that of the material, else white.
+  std::shared_ptr<Engine::Texture> mainTexture() const { return MainTexture(); }
+  /// Its own, else the engine's for the active sprite, whose alpha may be a texture apart.
+  const std::shared_ptr<Engine::Material>& material() const { return GetMaterial(); }
+
   Engine::LayoutSizes Measure(Engine::Axis axis) override;
   bool IsHitAt(Engine::Vec2 local) const override;
   void OnLoaded() override;
@@ -55,6 +59,8 @@ class SlicedFilledImage : public Engine::Graphic, public Engine::ILayoutElement 
  private:
   static void OnAtlasRegistered(const Engine::SpriteAtlas& atlas);
 
+  std::shared_ptr<Engine::Texture> MainTexture() const override;
+  std::shared_ptr<Engine::Texture> AlphaTexture() const override;
   void OnEnable() override;
   void OnDisable() override;
   void PopulateMesh(Engine::CanvasMesh& mesh) override;
@@ -64,6 +70,7 @@ class SlicedFilledImage : public Engine::Graphic, public Engine::ILayoutElement 
   void OnSpriteChanged();
   /// Has it wait for the atlas of a sprite that has no texture yet.
   void TrackAtlas();
+  void UntrackAtlas();
 
   std::shared_ptr<Engine::Sprite> m_Sprite;
   FillDirection m_FillDirection = FillDirection::Right;
@@ -71,6 +78,7 @@ class SlicedFilledImage : public Engine::Graphic, public Engine::ILayoutElement 
   bool m_FillCenter = true;
   float m_PixelsPerUnitMultiplier = 1;
   std::shared_ptr<Engine::Sprite> m_OverrideSprite;
+  bool m_Tracked = false;
 };
 
 }  // namespace Quarn::GameFramework
