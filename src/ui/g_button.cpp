@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <utility>
 
 #include "boot/services/g_util.h"
@@ -23,10 +22,13 @@ using namespace Engine;
 
 namespace {
 
-constexpr int kLaneCount = 10;
+constexpr int kLaneCount = std::tuple_size_v<GButton::Lanes>;
 
-GButton::Lanes clickBusy(kLaneCount);
-GButton::Lanes clickBusyOwner(kLaneCount);
+GButton::Lanes clickBusy;
+GButton::Lanes clickBusyOwner;
+/// The running clicks that a later one has displaced as its lane's owner, the oldest first. A
+/// popup's button does that to the click that opened the popup.
+std::array<std::vector<std::string>, kLaneCount> displacedOwners;
 
 float SecondsSince(DateTime moment) {
   return std::chrono::duration<float>(Time::Wall() - moment).count();
@@ -37,6 +39,25 @@ bool SeveralFingersAreDown() { return TheHost().input.TouchCount() > 1; }
 /// Whether a click's handler is running in the lane and blocks it.
 bool IsHeld(int lane) {
   return !clickBusy[lane].empty() && clickBusy[lane] == clickBusyOwner[lane];
+}
+
+void TakeLane(int lane, const std::string& path) {
+  if (!clickBusyOwner[lane].empty()) displacedOwners[lane].push_back(clickBusyOwner[lane]);
+  clickBusy[lane] = clickBusyOwner[lane] = path;
+}
+
+void ReleaseLane(int lane, const std::string& path) {
+  if (clickBusy[lane] == path) clickBusy[lane].clear();
+  std::vector<std::string>& displaced = displacedOwners[lane];
+  if (clickBusyOwner[lane] != path) {
+    const auto own = std::ranges::find(displaced, path);
+    if (own != displaced.end()) displaced.erase(own);
+  } else if (displaced.empty()) {
+    clickBusyOwner[lane].clear();
+  } else {
+    clickBusyOwner[lane] = displaced.back();
+    displaced.pop_back();
+  }
 }
 
 }  // namespace
@@ -64,11 +85,14 @@ GButton::Lanes& GButton::ClickBusy() { return clickBusy; }
 
 GButton::Lanes& GButton::ClickBusyOwner() { return clickBusyOwner; }
 
-void GButton::UnlockAllBusy() { clickBusy = clickBusyOwner = Lanes(kLaneCount); }
+void GButton::UnlockAllBusy() {
+  clickBusy = clickBusyOwner = {};
+  displacedOwners = {};
+}
 
-GButton::Lanes GButton::SuspendClickBusy() { return std::exchange(clickBusy, Lanes(kLaneCount)); }
+GButton::Lanes GButton::SuspendClickBusy() { return std::exchange(clickBusy, {}); }
 
-void GButton::RestoreClickBusy(const Lanes& saved) {
+void GButton::RestoreClickBusy(std::span<const std::string> saved) {
   for (std::size_t lane = 0; lane < std::min(saved.size(), clickBusy.size()); ++lane) {
     if (clickBusy[lane].empty() && clickBusyOwner[lane] == saved[lane]) {
       clickBusy[lane] = saved[lane];
@@ -166,11 +190,8 @@ void GButton::OnPointerClick(PointerEvent& event) {
 Task<> GButton::KeepButtonBusy(PointerEvent event) {
   const int lane = Lane();
   const std::string path = GUtil::GetHierarchyPath(GetTransform());
-  clickBusy[lane] = clickBusyOwner[lane] = path;
-  const ScopeGuard release([&] {
-    if (clickBusyOwner[lane] == path) clickBusyOwner[lane].clear();
-    if (clickBusy[lane] == path) clickBusy[lane].clear();
-  });
+  TakeLane(lane, path);
+  const ScopeGuard release([&] { ReleaseLane(lane, path); });
   Log::Information("OnPointerClick " + path);
 
   const auto cell = Owner().GetComponentInParent<ITutorialScrollCell>();
@@ -197,9 +218,7 @@ Task<> GButton::LongPressMethod() {
   const auto goesOn = [this] { return _mousePressing && !_forceEndLongPress && longPressFunc; };
   while (goesOn()) {
     co_await RunHandler(longPressFunc);
-    if (!goesOn()) break;
-    // At least a frame, or the release could never arrive.
-    co_await Delay(std::max(1, static_cast<int>(std::lround(addTime * 1000))));
+    if (goesOn()) co_await Delay(FloorToInt(glm::round(addTime * 1000)));
   }
   if (longPressEndFunc) co_await RunHandler(longPressEndFunc);
 }

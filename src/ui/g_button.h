@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,7 @@ class GButton : public Engine::Selectable,
   using ClickFunc = std::function<Engine::Task<>(Engine::PointerEvent event)>;
   using LongPressFunc = std::function<Engine::Task<>()>;
   /// One hierarchy path for each lane; "" where it is empty.
-  using Lanes = std::vector<std::string>;
+  using Lanes = std::array<std::string, 10>;
 
   Engine::Ref<UIStateController> StateController;
   /// Empty for silence.
@@ -89,7 +91,8 @@ class GButton : public Engine::Selectable,
 
   /// What blocks each lane.
   static Lanes& ClickBusy();
-  /// The click whose handler is running in each lane. An occupant that is not its owner is stale.
+  /// The latest click whose handler is still running in each lane. An occupant that is not its
+  /// owner is stale.
   static Lanes& ClickBusyOwner();
   // All three leave every lane empty.
   static void Init() { UnlockAllBusy(); }
@@ -98,7 +101,7 @@ class GButton : public Engine::Selectable,
   /// Frees every lane for a popup's buttons, and answers the occupants.
   static Lanes SuspendClickBusy();
   /// Puts back those occupants that still own their lane, where that is free.
-  static void RestoreClickBusy(const Lanes& saved);
+  static void RestoreClickBusy(std::span<const std::string> saved);
 
  protected:
   void OnEnable() override;

@@ -135,7 +135,6 @@ TEST_F(PopupsTest, LendsTheOpenersLaneAndGivesItBackWhenCancelled) {
     failure = co_await FailureOf(popup->OpenNetErr(source.Token()));
     co_await Never();
   });
-  Get<GButton>(kConfirm)->Level = 2;
   Click("Canvas/Opener");
   LetItEnter();
   EXPECT_EQ(GButton::ClickBusy()[0], "");
@@ -147,6 +146,26 @@ TEST_F(PopupsTest, LendsTheOpenersLaneAndGivesItBackWhenCancelled) {
   Step();
   EXPECT_EQ(failure.value().Kind(), ErrorKind::Cancelled);
   EXPECT_EQ(GButton::ClickBusy()[0], "Canvas/Opener");
+  EXPECT_TRUE(popup->Opening());
+}
+
+TEST_F(PopupsTest, TheOpenerHoldsItsLaneAgainAfterAnAnswerOnThatLane) {
+  Show({Button("Opener", {0, 0, 100, 100})});
+  bool working = true;
+  Get<GButton>("Canvas/Opener")->SetClickFunc([&](PointerEvent /*event*/) -> Task<> {
+    co_await popup->OpenNetErr();
+    co_await WaitWhile([&] { return working; });
+  });
+  Click("Canvas/Opener");
+  LetItEnter();
+  Click(kConfirm);
+  Click("Canvas/Opener");
+  EXPECT_EQ(Logged("Btn Opener Locked By Canvas/Opener"), 1);
+  EXPECT_FALSE(popup->Opening());
+
+  working = false;
+  Step();
+  Click("Canvas/Opener");
   EXPECT_TRUE(popup->Opening());
 }
 
