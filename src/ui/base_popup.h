@@ -125,6 +125,9 @@ class ViewPopup : public BasePopup {
   PopupViewObject& View() const { return Engine::Require(view_, "the popup's view object"); }
 
  private:
+  template <std::derived_from<PopupViewObject> T>
+  friend class BasePopupOf;
+
   using ClickStep = Engine::Task<> (BasePopup::*)(Engine::PointerEvent);
 
   virtual std::shared_ptr<PopupViewObject> MakeView(Engine::SceneObject& root) const = 0;
@@ -138,6 +141,10 @@ template <std::derived_from<PopupViewObject> T>
 class BasePopupOf : public ViewPopup {
  public:
   T& ViewObject() const { return static_cast<T&>(View()); }
+
+ protected:
+  /// For a `BindObjects` that makes the view object in a way of its own.
+  void SetViewObject(std::shared_ptr<T> view) { view_ = std::move(view); }
 
  private:
   std::shared_ptr<PopupViewObject> MakeView(Engine::SceneObject& root) const final {

@@ -29,10 +29,12 @@ ENGINE_REGISTER_TYPE(GDropdown);
 
 void GDropdown::Initialize() {
   if (std::exchange(_initialized, true)) return;
-  OnClick(MainButton, [this] { isOpen_ ? ClosePanel() : OpenPanel(); });
+  OnClick(MainButton, [this] { TogglePanel(); });
   OnClick(CloseButton, [this] { ClosePanel(); });
   _optionPool.emplace(OptionsRoot);
-  ClosePanel();
+  if (OptionsCanvasGroup) UIExtensions::Hide(*OptionsCanvasGroup);
+  isOpen_ = false;
+  OptionsRoot->Owner().SetActive(false);
 }
 
 void GDropdown::OnClick(const Ref<GButton>& button, std::function<void()> action) {
@@ -62,7 +64,7 @@ void GDropdown::RebuildOptionButtons() {
       SetSelectedIndex(i, true);
       ClosePanel();
     });
-    SetCaption(button, _options[i]);
+    SetCaption(button, At(_options, i));
     _activeOptions.push_back(button);
   }
 }
@@ -83,6 +85,14 @@ void GDropdown::RefreshHighlights() const {
   for (int i = 0; i < std::ssize(_activeOptions); ++i) {
     const Ref<UIStateController> state = _activeOptions[i]->StateController;
     if (state) state->SetSelection(i == _selectedIndex);
+  }
+}
+
+void GDropdown::TogglePanel() {
+  if (isOpen_) {
+    ClosePanel();
+  } else {
+    OpenPanel();
   }
 }
 

@@ -44,6 +44,7 @@ class GDropdown : public Engine::Component {
   void OnCreate() override { Initialize(); }
 
   void Initialize();
+  void TogglePanel();
   void RebuildOptionButtons();
   void RefreshHighlights() const;
   /// Has a click on `button` run `action`, as long as the dropdown exists.

@@ -73,6 +73,30 @@ TEST_F(GButtonTest, ARunningHandlerBlocksItsLaneOnly) {
   EXPECT_EQ(clicks, "ACB");
 }
 
+TEST_F(GButtonTest, ADisplacedClickThatHasEndedOrWasUnlockedNeverGetsItsLaneBack) {
+  Show({Button("Opener", {0, 0, 100, 100}), Button("B", {100, 0, 100, 100})});
+  Wire("Canvas/B");
+  bool openerWaits = false;
+  Get<GButton>("Canvas/Opener")->SetClickFunc([&](const PointerEvent& /*event*/) {
+    return WaitWhile([&] { return openerWaits; });
+  });
+  const std::function<void()> endings[] = {[&] { openerWaits = false; },
+                                           [&] { GButton::UnlockAllBusy(), Click("Canvas/B"); }};
+  for (const auto& endOpener : endings) {
+    openerWaits = handlersWait = true;
+    Click("Canvas/Opener");
+    const GButton::Lanes saved = GButton::SuspendClickBusy();
+    Click("Canvas/B");
+    endOpener();
+    Step();
+    handlersWait = false;
+    Step();
+    GButton::RestoreClickBusy(saved);
+    EXPECT_EQ(saved[0], "Canvas/Opener");
+    EXPECT_EQ(GButton::ClickBusy()[0], "");
+  }
+}
+
 TEST_F(GButtonTest, NeitherAFailedHandlerNorAStaleOccupantKeepsTheLane) {
   const auto button = ShowOne();
   GButton::ClickBusy()[0] = "Gone";
@@ -275,6 +299,14 @@ TEST_F(GButtonTest, ADropdownOpensSelectsClosesAndReusesItsButtons) {
   }
   dropdown->SetSelectedIndex(-3, true);
   EXPECT_THAT(changes, ElementsAre(1, -1));
+}
+
+TEST_F(GButtonTest, ADropdownWithoutACanvasGroupStaysClosed) {
+  Show({Box("Drop", {}, {R"({"type": "GDropdown", "MainButton": "Main", "OptionsRoot": "List"})"},
+            {Button("Main", {0, 0, 200, 50}), Box("List", {}, {}, {Button("Option", {})})})});
+  Click("Canvas/Drop/Main");
+  EXPECT_FALSE(Get<GDropdown>("Canvas/Drop")->IsOpen());
+  EXPECT_FALSE(Find("Canvas/Drop/List")->ActiveSelf());
 }
 
 }  // namespace

@@ -124,6 +124,12 @@ TEST_F(ListsTest, SurvivesABindingThatFailsOrEmptiesTheList) {
   Step();
   EXPECT_EQ(Logged("binding broke"), 1);
   EXPECT_THAT(list->VisibleItems(), testing::IsEmpty());
+
+  list->OnUpdateViewsHolder = nullptr;
+  list->OnCreateViewsHolder = [&](ViewsHolder& /*holder*/) { list->ResetItems(0); };
+  list->ResetItems(10);
+  Step();
+  EXPECT_THAT(list->Owner().GetComponentsInChildren<GButton>(), testing::IsEmpty());
 }
 
 TEST_F(ListsTest, AGridFillsCentredRowsAndEndsWithItsLastCell) {

@@ -61,8 +61,9 @@ Task<std::string> GUtil::ReadStreamingAssetAllText(std::string file) {
 Rect GUtil::GetVisibleRect(const Sprite& sprite) {
   constexpr float kVisibleAlpha = 0.1F;
   const Image& pixels = Require(sprite.GetTexture(), "the sprite's texture").Pixels();
-  const Vec2i corner = sprite.TextureRect().Min();
-  const Vec2i size = sprite.TextureRect().Size();
+  const Rect block = sprite.TextureRect();
+  const Vec2i corner(FloorToInt(block.x), FloorToInt(block.y));
+  const Vec2i size(FloorToInt(block.width), FloorToInt(block.height));
 
   Vec2i min = size;
   Vec2i max;

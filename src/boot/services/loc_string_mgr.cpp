@@ -1,5 +1,7 @@
 #include "boot/services/loc_string_mgr.h"
 
+#include <optional>
+
 #include "assets/asset_loader.h"
 #include "boot/services/g_util.h"
 #include "engine/base/text.h"

@@ -68,8 +68,9 @@ void LogFileSink::Open(int sequence) {
   size_ = std::max<off_t>(lseek(file_, 0, SEEK_END), 0);
 
   const std::vector<int> sequences = Sequences();
-  for (std::size_t i = 0; i + kFilesKept < sequences.size(); ++i)
+  for (std::size_t i = 0; i + kFilesKept < sequences.size(); ++i) {
     unlink(FileOf(sequences[i]).c_str());
+  }
 }
 
 void LogFileSink::Append(std::string_view line) {

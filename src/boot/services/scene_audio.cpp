@@ -10,14 +10,13 @@ Engine::Ref<SceneAudio> instance;
 
 }  // namespace
 
-ENGINE_REGISTER_TYPE(SceneAudio);
-
 std::function<void(const std::string&)> SceneAudio::SfxOverride;
 
 void SceneAudio::Describe(Engine::Fields<SceneAudio>& fields) {
   fields.Add("Bgm", &SceneAudio::Bgm);
   fields.Add("DefaultClick", &SceneAudio::DefaultClick);
 }
+ENGINE_REGISTER_TYPE(SceneAudio);
 
 Engine::Ref<SceneAudio> SceneAudio::Instance() { return instance; }
 

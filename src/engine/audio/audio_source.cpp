@@ -5,8 +5,6 @@
 
 namespace Engine {
 
-ENGINE_REGISTER_TYPE(AudioSource);
-
 void AudioSource::Describe(Fields<AudioSource>& fields) {
   fields.Add("clip", &AudioSource::clip);
   fields.Add("playsWhenEnabled", &AudioSource::playsWhenEnabled);
@@ -14,6 +12,7 @@ void AudioSource::Describe(Fields<AudioSource>& fields) {
   fields.Add("volume", &AudioSource::volume);
   fields.Add("pitch", &AudioSource::pitch);
 }
+ENGINE_REGISTER_TYPE(AudioSource);
 
 void AudioSource::Play() {
   Speaker::Stop(*this);

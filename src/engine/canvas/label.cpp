@@ -72,7 +72,11 @@ void Label::PopulateMesh(CanvasMesh& mesh) {
   for (std::size_t i = 0; i < layout.places.size(); ++i) {
     const StyledCharacter& character = parsed_.characters[i];
     const Vec2 pen = origin + Vec2(layout.places[i].cell.x, layout.places[i].baseline);
-    character.sprite < 0 ? AddGlyph(mesh, character, pen) : AddSprite(mesh, character, pen);
+    if (character.sprite < 0) {
+      AddGlyph(mesh, character, pen);
+    } else {
+      AddSprite(mesh, character, pen);
+    }
   }
 }
 

@@ -52,8 +52,6 @@ class RectTransform : public Component {
  public:
   static void Describe(Fields<RectTransform>& fields);
 
-  Vec2 AnchorMin() const { return anchorMin_; }
-  Vec2 AnchorMax() const { return anchorMax_; }
   void SetAnchors(Vec2 min, Vec2 max);
   Vec2 Pivot() const { return pivot_; }
   Vec2 AnchoredPosition() const;

@@ -30,8 +30,9 @@ class Logging : public Testing::EngineTest {
 
   std::set<std::string> Files() const {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(logs))
+    for (const auto& entry : std::filesystem::directory_iterator(logs)) {
       names.insert(entry.path().filename());
+    }
     return names;
   }
 

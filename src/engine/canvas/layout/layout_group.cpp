@@ -86,7 +86,13 @@ LayoutSizes StackLayout::MeasureMember(const RectTransform& member, Axis axis) c
   return {member.Size()[axis], member.Size()[axis], 0};
 }
 
-void StackLayout::Arrange(Axis axis) { axis == direction_ ? ArrangeAlong() : ArrangeAcross(); }
+void StackLayout::Arrange(Axis axis) {
+  if (axis == direction_) {
+    ArrangeAlong();
+  } else {
+    ArrangeAcross();
+  }
+}
 
 void StackLayout::ArrangeAlong() {
   const std::vector<Ref<RectTransform>> members = Members();

@@ -1,6 +1,7 @@
 #include "engine/canvas/scroll/recycling_grid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/scene_object.h"
 
@@ -27,8 +28,9 @@ double RecyclingGrid::StartOf(int index) const {
 }
 
 RecyclingView::IndexRange RecyclingGrid::ItemsBetween(double from, double to) const {
-  return {FloorToInt(from / Stride(direction)) * CellsPerLine(),
-          (FloorToInt(to / Stride(direction)) + 1) * CellsPerLine()};
+  const double firstLine = std::floor(from / Stride(direction));
+  const double lastLine = std::floor(to / Stride(direction));
+  return {FloorToInt(firstLine * CellsPerLine()), FloorToInt((lastLine + 1) * CellsPerLine())};
 }
 
 void RecyclingGrid::Place(const ItemHolder& holder) const {

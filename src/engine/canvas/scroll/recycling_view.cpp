@@ -65,8 +65,11 @@ void RecyclingView::ShowOffset() {
   const IndexRange range = ItemsBetween(Offset(), Offset() + ViewLength());
   RecycleOutside(std::exchange(bindingsStale_, false) ? IndexRange() : range);
   for (int index = range.begin; index < std::min(range.end, count_); ++index) {
-    const std::shared_ptr<ItemHolder> holder = VisibleItem(index);
-    holder ? Place(*holder) : Show(index);
+    if (const std::shared_ptr<ItemHolder> holder = VisibleItem(index)) {
+      Place(*holder);
+    } else {
+      Show(index);
+    }
   }
 }
 
@@ -81,7 +84,10 @@ void RecyclingView::RecycleOutside(IndexRange range) {
 
 void RecyclingView::Show(int index) {
   if (spare_.empty()) spare_.push_back(CreateHolder(index));
-  if (index >= count_) return;
+  if (index >= count_) {  // the adapter has dropped the item while it made the holder
+    spare_.back()->root->Owner().SetActive(false);
+    return;
+  }
   ItemHolder& holder = *(visible_[index] = spare_.back());
   spare_.pop_back();
   holder.index = index;
