@@ -103,7 +103,7 @@ struct Target {
   const char* line;
 };
 
-constexpr Target kTargets[] = {
+const std::vector<Target> kTargets = {
     {"Status", "status.json", "[ERR] VerInfo.Init failed"},
     {"Manifest", "/Res_", "[ERR] UpdatePackageManifest failed"},
     {"Bundle", ".zip", "[ERR] operation:BundleDownloader error:cannot download the bundle"},
@@ -214,7 +214,7 @@ TEST_F(PlayerUnderFaultsTest, AnUnwritableOrFullDataFolderIsAnError) {
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit usual{};
   getrlimit(RLIMIT_FSIZE, &usual);
-  const std::pair<rlim_t, const char*> cases[] = {
+  const std::vector<std::pair<rlim_t, const char*>> cases = {
       {0, "[ERR] UpdatePackageManifest failed"},
       {kLargeBytes / 2, "[ERR] operation:BundleDownloader"},
   };

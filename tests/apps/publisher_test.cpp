@@ -63,7 +63,7 @@ TEST_F(PublisherTest, TheServerKeepsToItsFolderAndItsPort) {
 
 TEST_F(PublisherTest, AManifestCannotNameWhatIsNotABundle) {
   const std::string digest(64, 'a');
-  const std::pair<BundleInfo, const char*> cases[] = {
+  const std::vector<std::pair<BundleInfo, const char*>> cases = {
       {{.sha256 = "../" + digest.substr(3), .size = 1}, "malformed digest"},
       {{.sha256 = digest, .size = -1}, "impossible size"},
       {{.sha256 = digest, .size = 1, .needs = {"other"}}, "not listed"},

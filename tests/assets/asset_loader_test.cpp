@@ -226,8 +226,8 @@ TEST_F(AssetLoaderTest, OnlyDestroyThroughTheServiceReleasesWhatIsOwnedBelow) {
 }
 
 TEST_F(AssetLoaderTest, LoadsManyInBatchesOfFive) {
-  std::vector<std::string> paths;
-  for (int i = 0; i < 12; ++i) paths.push_back("absent" + std::to_string(i));
+  std::vector<std::string> paths(12);
+  for (int i = 0; i < 12; ++i) paths[i] = "absent" + std::to_string(i);
   Task<> all = AssetLoader::LoadAssets<TextAsset>(owner, paths);
   for (const int ended : {5, 10, 12}) {
     Step();

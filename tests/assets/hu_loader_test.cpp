@@ -128,7 +128,7 @@ TEST_F(HuLoaderTest, RefusesAnImageThatDoesNotFitThisBuild) {
   const auto changedAt = [&](std::size_t place) {
     return std::string(image).replace(place, 1, "?");
   };
-  const std::pair<std::string, const char*> cases[] = {
+  const std::vector<std::pair<std::string, const char*>> cases = {
       {"MZ!", "no header"},
       {changedAt(2), "another version"},
       {image.substr(0, image.size() - 1), "its length"},

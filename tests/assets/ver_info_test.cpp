@@ -41,7 +41,7 @@ class VerInfoTest : public Testing::EngineTest {
 };
 
 TEST(VerUtilTest, ComparesSegmentsAsNumbers) {
-  const std::tuple<const char*, const char*, int> cases[] = {
+  const std::vector<std::tuple<const char*, const char*, int>> cases = {
       {"1.10", "1.9", 1}, {"1.2", "1.2.0", 0}, {"2.x", "2.0", 0},
       {"", "0", 0},       {"1..1", "1.1", -1}, {" +2 ", "-3", 1}};
   for (const auto& [a, b, order] : cases) EXPECT_EQ(VerUtil::CompareAppVer(a, b), order) << a;
@@ -68,7 +68,7 @@ TEST_F(VerInfoTest, AsksWithTheStageAndKeepsTheFirstRecord) {
 }
 
 TEST_F(VerInfoTest, AMalformedDocumentFailsTheUpdate) {
-  const std::pair<std::string, const char*> cases[] = {
+  const std::vector<std::pair<std::string, const char*>> cases = {
       {R"("ver_info": "text")", "server_url"},
       {R"("ver_info": {})", "server_url"},
       {R"("maint": {"on": "perhaps"})", "not a boolean"},
@@ -100,7 +100,7 @@ TEST_F(VerInfoTest, GivesTheVerdictOfTheChannelsFirstEntry) {
   Update(R"("appver": [{"channel": "a", "minAppVer": "1.2", "latestAppVer": "1.10"},
                        {"channel": "a", "minAppVer": "9"}, {"minAppVer": "9"}])");
   using enum ForceUpdateVerdict;
-  const std::tuple<const char*, const char*, ForceUpdateVerdict> cases[] = {
+  const std::vector<std::tuple<const char*, const char*, ForceUpdateVerdict>> cases = {
       {"a", "1.1.9", Force},
       {"a", "1.2.0", Optional},
       {"a", "1.10", None},

@@ -32,7 +32,7 @@ class HttpTest : public Testing::EngineTest {
 TEST_F(HttpTest, EndsWithTheKindOfItsFailure) {
   EXPECT_EQ(Get({.url = url}).body, "0123456789");
 
-  const std::tuple<Fault, HttpResult, const char*> cases[] = {
+  const std::vector<std::tuple<Fault, HttpResult, const char*>> cases = {
       {Fault::Missing, HttpResult::ProtocolError, "404"},
       {Fault::CutShort, HttpResult::ConnectionError, "5 bytes remaining"},
       {Fault::Stalled, HttpResult::ConnectionError, "timed out"},
