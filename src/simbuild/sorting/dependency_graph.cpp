@@ -1,58 +1,112 @@
 #include "simbuild/sorting/dependency_graph.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 namespace Zelt::SimBuildSystemV2 {
+namespace {
 
-std::vector<NodeList> ConnectedGroups(const DependencyGraph& graph) {
-  std::vector<NodeList> neighbours(graph.size());
-  for (int node = 0; node < std::ssize(graph); ++node) {
-    for (const int dependency : graph[node]) {
-      neighbours[node].push_back(dependency);
-      neighbours[dependency].push_back(node);
-    }
+constexpr int kNone = -1;
+
+DependencyGraph BothWays(const DependencyGraph& graph) {
+  const DependencyGraph::Edges edges = graph.AllEdges();
+  DependencyGraph::Edges links;
+  links.reserve(2 * edges.size());
+  for (const auto [from, to] : edges) links.insert(links.end(), {{from, to}, {to, from}});
+  return {static_cast<std::size_t>(graph.NodeCount()), links};
+}
+
+}  // namespace
+
+template <class Predicate>
+void DependencyGraph::EraseIf(int node, Predicate predicate) {
+  const auto list = std::span(nodes_).subspan(lists_[node].first, lists_[node].size);
+  lists_[node].size -= static_cast<int>(std::ranges::remove_if(list, predicate).size());
+}
+
+DependencyGraph::DependencyGraph(std::size_t nodeCount, const Edges& edges)
+    : lists_(nodeCount), nodes_(edges.size()) {
+  for (const Edge edge : edges) ++lists_[edge.dependent].size;
+  for (int first = 0; List & list : lists_) {
+    list.first = first;
+    first += std::exchange(list.size, 0);
+  }
+  for (const Edge edge : edges) {
+    List& list = lists_[edge.dependent];
+    nodes_[list.first + list.size++] = edge.dependency;
   }
 
-  std::vector<NodeList> groups;
-  std::vector<bool> visited(graph.size());
+  NodeList lastListedBy(nodeCount, kNone);
+  for (int node = 0; node < NodeCount(); ++node) {
+    EraseIf(node, [&](int other) { return std::exchange(lastListedBy[other], node) == node; });
+  }
+}
+
+DependencyGraph::Edges DependencyGraph::AllEdges() const {
+  Edges edges;
+  edges.reserve(nodes_.size());
+  for (int node = 0; node < NodeCount(); ++node) {
+    for (const int dependency : DependenciesOf(node)) edges.push_back({node, dependency});
+  }
+  return edges;
+}
+
+DependencyGraph DependencyGraph::Reversed() const {
+  Edges edges = AllEdges();
+  for (Edge& edge : edges) std::swap(edge.dependent, edge.dependency);
+  return {lists_.size(), edges};
+}
+
+void DependencyGraph::Erase(Edge edge) {
+  EraseIf(edge.dependent, [&](int other) { return other == edge.dependency; });
+}
+
+ConnectedGroups::ConnectedGroups(const DependencyGraph& graph)
+    : graph_(graph), places_(graph.NodeCount()) {
+  const DependencyGraph links = BothWays(graph);
+  std::vector<bool> visited(places_.size());
   NodeList stack;
   const auto reach = [&](int node) {
     if (!visited[node]) stack.push_back(node);
     visited[node] = true;
   };
-  for (int start = 0; start < std::ssize(graph); ++start) {
+
+  members_.reserve(places_.size());
+  for (int start = 0; start < graph.NodeCount(); ++start) {
     if (visited[start]) continue;
-    NodeList& group = groups.emplace_back();
     reach(start);
-    while (!stack.empty()) {
-      group.push_back(stack.back());
+    for (int place = 0; !stack.empty(); ++place) {
+      const int node = members_.emplace_back(stack.back());
       stack.pop_back();
-      std::ranges::for_each(neighbours[group.back()], reach);
+      places_[node] = place;
+      std::ranges::for_each(links.DependenciesOf(node), reach);
     }
+    starts_.push_back(static_cast<int>(members_.size()));
   }
-  return groups;
 }
 
-DependencyGraph Restricted(const DependencyGraph& graph, const NodeList& members) {
-  std::unordered_map<int, int> placeOf;
-  for (int place = 0; const int member : members) placeOf[member] = place++;
-  DependencyGraph restricted;
-  for (const int member : members) {
-    NodeList& dependencies = restricted.emplace_back();
-    for (const int dependency : graph[member]) {
-      if (placeOf.contains(dependency)) dependencies.push_back(placeOf[dependency]);
+std::span<const int> ConnectedGroups::MembersOf(int group) const {
+  return std::span(members_).subspan(starts_[group], starts_[group + 1] - starts_[group]);
+}
+
+DependencyGraph ConnectedGroups::GraphOf(int group) const {
+  DependencyGraph::Edges edges;
+  for (const int member : MembersOf(group)) {
+    for (const int dependency : graph_.DependenciesOf(member)) {
+      edges.push_back({places_[member], places_[dependency]});
     }
   }
-  return restricted;
+  return {MembersOf(group).size(), edges};
 }
 
 TopologicalSort::TopologicalSort(DependencyGraph graph)
-    : graph_(std::move(graph)), dependents_(graph_.size()), placed_(graph_.size()) {
-  for (int node = 0; node < std::ssize(graph_); ++node) {
-    waitingFor_.push_back(graph_[node].size());
-    for (const int dependency : graph_[node]) dependents_[dependency].push_back(node);
+    : graph_(std::move(graph)),
+      reversed_(graph_.Reversed()),
+      waitingFor_(graph_.NodeCount()),
+      placed_(graph_.NodeCount()) {
+  order_.reserve(placed_.size());
+  for (int node = 0; node < graph_.NodeCount(); ++node) {
+    waitingFor_[node] = graph_.DependenciesOf(node).size();
   }
 }
 
@@ -61,19 +115,19 @@ void TopologicalSort::PlaceReady(std::size_t limit) {
   std::erase_if(queue, [this](int node) { return waitingFor_[node] > 0; });
   for (std::size_t next = 0; next < std::min(queue.size(), limit); ++next) {
     Place(queue[next]);
-    for (const int dependent : dependents_[queue[next]]) {
+    for (const int dependent : reversed_.DependenciesOf(queue[next])) {
       if (--waitingFor_[dependent] == 0) queue.push_back(dependent);
     }
   }
 }
 
-std::vector<TopologicalSort::Edge> TopologicalSort::BreakCycles(const Distance& distance) {
-  std::vector<Edge> cuts;
-  for (Edge edge; (edge = LongestRemainingEdge(distance)).length >= 0;) {
-    std::erase(graph_[edge.dependent], edge.dependency);
-    std::erase(dependents_[edge.dependency], edge.dependent);
-    --waitingFor_[edge.dependent];
-    cuts.push_back(edge);
+std::vector<TopologicalSort::Cut> TopologicalSort::BreakCycles(const Distance& distance) {
+  std::vector<Cut> cuts;
+  for (Cut cut; (cut = LongestRemainingEdge(distance)).length >= 0;) {
+    graph_.Erase(cut.edge);
+    reversed_.Erase({cut.edge.dependency, cut.edge.dependent});
+    --waitingFor_[cut.edge.dependent];
+    cuts.push_back(cut);
     PlaceReady();
   }
   return cuts;
@@ -88,19 +142,20 @@ void TopologicalSort::PlaceRemaining(const std::function<bool(int, int)>& comesF
 
 NodeList TopologicalSort::Remaining() const {
   NodeList remaining;
-  for (int node = 0; node < std::ssize(graph_); ++node) {
+  remaining.reserve(placed_.size() - order_.size());
+  for (int node = 0; node < graph_.NodeCount(); ++node) {
     if (!placed_[node]) remaining.push_back(node);
   }
   return remaining;
 }
 
-TopologicalSort::Edge TopologicalSort::LongestRemainingEdge(const Distance& distance) const {
-  Edge longest{.length = -1};
+TopologicalSort::Cut TopologicalSort::LongestRemainingEdge(const Distance& distance) const {
+  Cut longest{.length = -1};
   for (const int node : Remaining()) {
-    for (const int dependency : graph_[node]) {
+    for (const int dependency : graph_.DependenciesOf(node)) {
       if (placed_[dependency]) continue;
       const float length = distance(node, dependency);
-      if (length > longest.length) longest = {node, dependency, length};
+      if (length > longest.length) longest = {{node, dependency}, length};
     }
   }
   return longest;

@@ -4,6 +4,7 @@
 
 #include "boot/services/g_util.h"
 #include "boot/services/log.h"
+#include "engine/base/scope_guard.h"
 #include "engine/scene/transform.h"
 #include "simbuild/sbs_global_setting_v2.h"
 #include "simbuild/sorting/sorting_pass.h"
@@ -14,7 +15,34 @@ using namespace Engine;
 using Quarn::GameFramework::GUtil;
 namespace Log = Quarn::GameFramework::Log;
 
+namespace {
+
+void ApplyOrders(const SortingEntries& entries, SortingLayer layer, SortingRegistry& registry) {
+  std::size_t applied = 0;
+  const ScopeGuard keepRestDirty([&] {
+    for (SortingEntry* entry : std::span(entries).subspan(applied)) registry.MarkDirty(*entry);
+  });
+  for (const SortingEntry* entry : entries) {
+    if (entry->object) entry->object->ApplySortingOrder(entry->order, layer);
+    ++applied;
+  }
+}
+
+}  // namespace
+
 ENGINE_REGISTER_TYPE(SBSSortingControllerV2);
+
+SBSSortingControllerV2::SBSSortingControllerV2() : state_(std::make_shared<SortingState>()) {}
+
+void SBSSortingControllerV2::RefuseDuringPass() const {
+  if (!passRunning_) return;
+  throw Error(ErrorKind::InvalidOperation, "a sorting controller cannot change while it sorts");
+}
+
+SortingState& SBSSortingControllerV2::StateToChange() {
+  RefuseDuringPass();
+  return *state_;
+}
 
 void SBSSortingControllerV2::AddOrUpdate(const Ref<ISBSSortingObject>& object) {
   const std::string id = object->SortingId();
@@ -24,68 +52,64 @@ void SBSSortingControllerV2::AddOrUpdate(const Ref<ISBSSortingObject>& object) {
                (collider ? GUtil::GetHierarchyPath(collider->GetTransform()) : ""));
     throw Error(ErrorKind::Argument, "sortingId is null");
   }
-  registry_.File(object, CalcSortingGridPos(object->GetWorldPosition()).x);
-  pendingRemovals_.Erase(id);
+  const int strip = CalcSortingGridPos(object->GetWorldPosition()).x;
+  SortingRegistry& registry = StateToChange().registry;
+  registry.File(registry.EntryOf(id), object, strip);
   MarkDirty(id);
 }
 
 void SBSSortingControllerV2::Remove(const Ref<ISBSSortingObject>& object) {
-  const SortingEntry* entry = registry_.Find(object);
+  SortingRegistry& registry = StateToChange().registry;
+  SortingEntry* entry = registry.Find(object);
   if (!entry) return;
-  dirty_.insert(entry->id);
-  pendingRemovals_.Insert(entry->id);
-  if (const SortingSubGraph* subGraph = SubGraphOf(*entry)) {
-    for (const std::string& member : subGraph->Members) {
-      if (registry_.Find(member)) dirty_.insert(member);
+  registry.MarkDirty(*entry);
+  registry.ScheduleRemoval(*entry);
+  if (const SubGraph* subGraph = state_->SubGraphOf(*entry)) {
+    for (SortingEntry* member : subGraph->members) {
+      if (member->IsRegistered()) registry.MarkDirty(*member);
     }
   }
   Trace("移除对象 " + entry->id);
 }
 
 void SBSSortingControllerV2::MarkDirty(const std::string& sortingId) {
-  dirty_.insert(sortingId);
+  SortingRegistry& registry = StateToChange().registry;
+  registry.MarkDirty(registry.EntryOf(sortingId));
   Trace("标记对象 " + sortingId + " 为Dirty");
 }
 
 void SBSSortingControllerV2::MarkDirty(const Ids& sortingIds) {
+  SortingRegistry& registry = StateToChange().registry;
   for (const std::string& id : sortingIds) {
-    if (registry_.Find(id)) dirty_.insert(id);
+    if (SortingEntry* entry = registry.Find(id)) registry.MarkDirty(*entry);
   }
-  Trace(Format("批量标记Dirty，数量: {0}", dirty_.size()));
+  Trace(Format("批量标记Dirty，数量: {0}", registry.Dirty().size()));
 }
 
 void SBSSortingControllerV2::Process() {
-  if (dirty_.empty()) return;
+  if (!HasDirtyObjects()) return;
+  const std::shared_ptr<SortingState> state = state_;
   const SortingLayer layer = SBSGlobalSettingV2::Required(this).GetSBSEntityLayerId();
-  Trace(Format("开始处理Dirty对象，数量: {0}", dirty_.size()));
+  Trace(Format("开始处理Dirty对象，数量: {0}", state->registry.Dirty().size()));
 
-  // The orders go out only once the graphs are whole, since an object may answer by calling the
-  // controller. What it marks dirty then is left for the next pass.
-  const std::vector<Pass::Assignment> assignments = Pass(*this).Run(std::exchange(dirty_, IdSet()));
-  for (const auto& [object, order] : assignments) {
-    if (object) object->ApplySortingOrder(order, layer);
-  }
+  // The orders go out only once the pass is over, since an object may answer by calling us.
+  const SortingEntries ordered = Pass(*this).Run();
+  ApplyOrders(ordered, layer, state->registry);
 
   if (EnableDebugLog) GiveDebugTexts();
-  ApplyPendingRemovals();
+  state->registry.ApplyPendingRemovals();
   Trace("Dirty对象处理完成");
   if (EnableDebugLog) LogDynamicSortingOrderStatus();
 }
 
-void SBSSortingControllerV2::ApplyPendingRemovals() {
-  for (const std::string& id : std::exchange(pendingRemovals_, {})) {
-    if (SortingEntry* entry = registry_.Find(id)) registry_.Unregister(*entry);
-  }
+void SBSSortingControllerV2::ClearAll() {
+  RefuseDuringPass();
+  state_ = std::make_shared<SortingState>();
 }
 
-void SBSSortingControllerV2::ClearAll() {
-  registry_ = {};
-  subGraphs_.clear();
-  lastSubGraphId_ = 0;
-  subGraphTopoOrder_.clear();
-  globalSortedList_.clear();
-  dirty_.clear();
-}
+bool SBSSortingControllerV2::HasDirtyObjects() const { return !state_->registry.Dirty().empty(); }
+
+bool SBSSortingControllerV2::IsEmpty() const { return state_->registry.Registered().empty(); }
 
 Vec2i SBSSortingControllerV2::CalcSortingGridPos(Vec3 worldPosition) const {
   return Vec2i(StripOf(worldPosition, SBSGlobalSettingV2::Required(this).SortingGridSize));
@@ -93,20 +117,31 @@ Vec2i SBSSortingControllerV2::CalcSortingGridPos(Vec3 worldPosition) const {
 
 int SBSSortingControllerV2::CompareISBSSortingObjects(const std::string& id1,
                                                       const std::string& id2) const {
-  const Ref<ISBSSortingObject> first = ObjectOf(id1);
-  const Ref<ISBSSortingObject> second = ObjectOf(id2);
-  return id1 != id2 && first && second ? CompareDepth(*first, *second) : 0;
+  const SortingEntry* first = state_->registry.Find(id1);
+  const SortingEntry* second = state_->registry.Find(id2);
+  if (first == second || !first || !second || !first->object || !second->object) return 0;
+  return CompareDepth(*first->object, *second->object);
 }
 
-Ref<ISBSSortingObject> SBSSortingControllerV2::ObjectOf(const std::string& id) const {
-  const SortingEntry* entry = registry_.Find(id);
-  return entry ? entry->object : nullptr;
+auto SBSSortingControllerV2::SubGraphDic() const -> std::map<int, SortingSubGraph> {
+  std::map<int, SortingSubGraph> byId;
+  for (const SubGraph& subGraph : state_->subGraphs) {
+    SortingSubGraph shown{subGraph.id, IdsOf(subGraph.members), IdsOf(subGraph.localOrder), {}};
+    for (const std::string& member : shown.Members) shown.LocalDependencies.try_emplace(member);
+    for (const auto [front, back] : subGraph.localDependencies) {
+      shown.LocalDependencies[shown.Members[front]].push_back(shown.Members[back]);
+    }
+    byId.emplace(subGraph.id, std::move(shown));
+  }
+  return byId;
 }
 
-const SBSSortingControllerV2::SortingSubGraph* SBSSortingControllerV2::SubGraphOf(
-    const SortingEntry& entry) const {
-  const auto found = subGraphs_.find(entry.subGraph);
-  return found == subGraphs_.end() ? nullptr : &found->second;
+std::vector<int> SBSSortingControllerV2::SubGraphTopoOrder() const {
+  return state_->subGraphTopoOrder;
+}
+
+auto SBSSortingControllerV2::GlobalSortedList() const -> Ids {
+  return IdsOf(state_->globalSortedList);
 }
 
 }  // namespace Zelt::SimBuildSystemV2

@@ -4,6 +4,7 @@
 
 #include "boot/services/log.h"
 #include "simbuild/sorting/sbs_sorting_controller_v2.h"
+#include "simbuild/sorting/sorting_state.h"
 
 namespace Zelt::SimBuildSystemV2 {
 
@@ -18,10 +19,12 @@ Color ColorOfSubGraph(int id) {
   return {channel(generator), channel(generator), channel(generator), 1};
 }
 
-void LogOrderOf(const std::string& id, const Ref<ISBSSortingObject>& object) {
-  if (!object) return;
-  Log::Information(
-      Format("  - 对象 {0}: DynamicSortingOrder = {1}", id, object->BaseSortingOrder()));
+void LogOrdersOf(const SortingEntries& entries) {
+  for (const SortingEntry* entry : entries) {
+    if (!entry->object) continue;
+    Log::Information(Format("  - 对象 {0}: DynamicSortingOrder = {1}", entry->id,
+                            entry->object->BaseSortingOrder()));
+  }
 }
 
 }  // namespace
@@ -31,11 +34,13 @@ void SBSSortingControllerV2::Trace(const std::string& message) const {
 }
 
 void SBSSortingControllerV2::GiveDebugTexts() const {
-  for (const SortingEntry* entry : registry_.Registered()) {
+  // Both are copied, since an object may answer by calling us.
+  const std::shared_ptr<const SortingState> state = state_;
+  for (const SortingEntry* entry : SortingEntries(state->registry.Registered())) {
     if (!entry->object) continue;
     std::string text = "No SubGraph";
-    if (const SortingSubGraph* subGraph = SubGraphOf(*entry)) {
-      text = Format("SubGraph:{0}\nMembers:{1}", subGraph->Id, subGraph->Members.size());
+    if (const SubGraph* subGraph = state->SubGraphOf(*entry)) {
+      text = Format("SubGraph:{0}\nMembers:{1}", subGraph->id, subGraph->members.size());
     } else if (entry->subGraph != 0) {
       text = Format("SubGraph:{0} (not found)", entry->subGraph);
     }
@@ -46,19 +51,18 @@ void SBSSortingControllerV2::GiveDebugTexts() const {
 
 void SBSSortingControllerV2::LogDynamicSortingOrderStatus() const {
   Log::Information("===== DynamicSortingOrder 分配情况 =====");
+  const SortingEntries& registered = state_->registry.Registered();
   Log::Information(
-      Format("总对象数: {0}, 子图数: {1}", registry_.Registered().size(), subGraphs_.size()));
-  for (const auto& [subGraphId, subGraph] : subGraphs_) {
-    Log::Information(Format("\n子图 {0} (成员数: {1}):", subGraphId, subGraph.Members.size()));
-    for (const std::string& id : subGraph.LocalOrder) LogOrderOf(id, ObjectOf(id));
+      Format("总对象数: {0}, 子图数: {1}", registered.size(), state_->subGraphs.size()));
+  for (const SubGraph& subGraph : state_->subGraphs) {
+    Log::Information(Format("\n子图 {0} (成员数: {1}):", subGraph.id, subGraph.members.size()));
+    LogOrdersOf(subGraph.localOrder);
   }
 
-  std::vector<const SortingEntry*> loose;
-  for (const SortingEntry* entry : registry_.Registered()) {
-    if (entry->subGraph == 0) loose.push_back(entry);
-  }
+  SortingEntries loose = registered;
+  std::erase_if(loose, [](const SortingEntry* entry) { return entry->subGraph != 0; });
   if (!loose.empty()) Log::Information(Format("\n孤立对象 ({0}):", loose.size()));
-  for (const SortingEntry* entry : loose) LogOrderOf(entry->id, entry->object);
+  LogOrdersOf(loose);
   Log::Information("========================================");
 }
 
@@ -67,22 +71,21 @@ void SBSSortingControllerV2::DrawGizmos(Gizmos& gizmos) const {
   constexpr float kLonerRadius = 0.3F;
   if (!EnableDebugGizmos) return;
 
-  for (const auto& [subGraphId, subGraph] : subGraphs_) {
-    if (subGraph.Members.size() < 2) continue;
-    const Color color = ColorOfSubGraph(subGraphId);
+  for (const SubGraph& subGraph : state_->subGraphs) {
+    if (subGraph.members.size() < 2) continue;
+    const Color color = ColorOfSubGraph(subGraph.id);
     std::optional<Vec3> previous;
-    for (const std::string& id : subGraph.Members) {
-      const Ref<ISBSSortingObject> object = ObjectOf(id);
-      if (!object) continue;
-      const Vec3 position = object->GetWorldPosition();
+    for (const SortingEntry* member : subGraph.members) {
+      if (!member->object) continue;
+      const Vec3 position = member->object->GetWorldPosition();
       gizmos.spheres.push_back({position, kMemberRadius, color, false});
       if (previous) gizmos.lines.push_back({*previous, position, color});
       previous = position;
     }
   }
-  for (const SortingEntry* entry : registry_.Registered()) {
-    const SortingSubGraph* subGraph = SubGraphOf(*entry);
-    if (!entry->object || (subGraph && subGraph->Members.size() >= 2)) continue;
+  for (const SortingEntry* entry : state_->registry.Registered()) {
+    const SubGraph* subGraph = state_->SubGraphOf(*entry);
+    if (!entry->object || (subGraph && subGraph->members.size() >= 2)) continue;
     gizmos.spheres.push_back(
         {entry->object->GetWorldPosition(), kLonerRadius, Color::White(), true});
   }

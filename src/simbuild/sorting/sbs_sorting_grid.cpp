@@ -21,6 +21,15 @@ const std::string& SBSSortingCell::EntityId() const {
   return DirectSortingId.empty() && EntityPart ? EntityPart->SortingId : DirectSortingId;
 }
 
+namespace {
+
+/// The priority of an id's winning cell, and that id.
+using Anchor = std::pair<int, const std::string*>;
+
+bool AnchorPriorityComparer(const Anchor& a, const Anchor& b) { return a.first < b.first; }
+
+}  // namespace
+
 /// The readable form of the scan, which can tell what it does.
 class SBSSortingGrid::RecursiveScan {
  public:
@@ -205,11 +214,11 @@ void SBSSortingGrid::ScanWithJob() {
 }
 
 void SBSSortingGrid::BuildRanks() {
-  std::vector<std::pair<int, const std::string*>> anchors;
+  std::vector<Anchor> anchors;
   for (const auto& [id, cell] : winners_) {
     if (cell->EntityPart) anchors.emplace_back(cell->Priority, &id);
   }
-  std::ranges::sort(anchors, {}, [](const auto& anchor) { return anchor.first; });
+  std::ranges::sort(anchors, AnchorPriorityComparer);
   ChooseStride(static_cast<int>(anchors.size()));
 
   ranks_.clear();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <tuple>
 #include <utility>
 
 #include "boot/services/log.h"
@@ -25,9 +24,9 @@ using PositionKey = std::pair<float, float>;
 constexpr PositionKey kNowhere(std::numeric_limits<float>::infinity(),
                                std::numeric_limits<float>::infinity());
 
-PositionKey PositionKeyOf(const Ref<ISBSSortingObject>& object) {
-  if (!object) return kNowhere;
-  const Vec3 position = object->GetWorldPosition();
+PositionKey PositionKeyOf(const SortingEntry& entry) {
+  if (!entry.object) return kNowhere;
+  const Vec3 position = entry.object->GetWorldPosition();
   return std::isnan(position.x + position.y) ? kNowhere : PositionKey(position.y, position.x);
 }
 
@@ -37,31 +36,40 @@ float DistanceBetween(const SortingEntry& a, const SortingEntry& b) {
   return apart.x + apart.y;
 }
 
-template <class T>
-void AppendOnce(std::vector<T>& list, std::type_identity_t<T> item) {
-  if (std::ranges::find(list, item) == list.end()) list.push_back(item);
-}
-
-std::vector<std::string> IdsOf(const NodeList& nodes, const std::vector<SortingEntry*>& entries) {
-  std::vector<std::string> ids;
-  ids.reserve(nodes.size());
-  for (const int node : nodes) ids.push_back(entries[node]->id);
-  return ids;
+/// Adds the edges of `graph`, which is among the members, to the global ones.
+void RecordGlobalEdges(SubGraph& subGraph, const DependencyGraph& graph) {
+  for (int place = 0; place < graph.NodeCount(); ++place) {
+    SortingEntries& known = subGraph.members[place]->globalDependencies;
+    for (SortingEntry* earlier : known) {
+      if (earlier->subGraph != subGraph.id) subGraph.outerDependencies.push_back(earlier);
+    }
+    known.reserve(graph.DependenciesOf(place).size());
+    for (const int dependency : graph.DependenciesOf(place)) {
+      SortingEntry* back = subGraph.members[dependency];
+      if (std::ranges::find(known, back) == known.end()) known.push_back(back);
+    }
+  }
 }
 
 }  // namespace
 
 SBSSortingControllerV2::Pass::Pass(SBSSortingControllerV2& controller)
     : controller_(controller),
+      state_(controller.StateToChange()),
       baseOrder_(SBSGlobalSettingV2::Required(&controller).TopoBaseSortingOrder),
-      overlaps_(controller.registry_, SBSGlobalSettingV2::Required().SortingGridSize) {}
+      overlaps_(state_.registry, SBSGlobalSettingV2::Required().SortingGridSize) {
+  controller_.passRunning_ = true;
+}
 
-auto SBSSortingControllerV2::Pass::Run(const IdSet& dirty) -> std::vector<Assignment> {
-  CollectBatch(dirty);
-  DissolveTouchedSubGraphs();
+SortingEntries SBSSortingControllerV2::Pass::Run() {
+  CollectBatch();
+  AddTouchedSubGraphs();
+  // Should an object throw from here on, the next pass redoes the whole batch.
+  for (SortingEntry* entry : batch_) state_.registry.MarkDirty(*entry);
   if (!batch_.empty()) RebuildBatch();
   BuildGlobalLists();
-  return std::move(assignments_);
+  state_.registry.ClearDirty();
+  return std::move(ordered_);
 }
 
 bool SBSSortingControllerV2::Pass::IsInBatch(const SortingEntry& entry) const {
@@ -72,171 +80,154 @@ void SBSSortingControllerV2::Pass::AddToBatch(SortingEntry& entry) {
   if (IsInBatch(entry)) return;
   entry.node = static_cast<int>(batch_.size());
   batch_.push_back(&entry);
-  candidates_.emplace_back();
+  edgesOfNode_.emplace_back();
 }
 
-const Overlaps& SBSSortingControllerV2::Pass::CandidatesOf(const SortingEntry& entry) {
-  std::optional<Overlaps>& known = candidates_[entry.node];
-  return known ? *known : known.emplace(overlaps_.CandidatesOf(entry));
-}
-
-void SBSSortingControllerV2::Pass::CollectBatch(const IdSet& dirty) {
-  for (const std::string& id : dirty) {
-    SortingEntry* entry = controller_.registry_.Find(id);
-    if (!entry) continue;
+void SBSSortingControllerV2::Pass::CollectBatch() {
+  for (SortingEntry* entry : state_.registry.Dirty()) {
+    if (!entry->IsRegistered()) continue;
     AddToBatch(*entry);
-    for (const Overlap& overlap : CandidatesOf(*entry)) AddToBatch(*overlap.other);
+    const std::vector<Overlap>& candidates = overlaps_.CandidatesOf(*entry);
+    for (const Overlap& overlap : candidates) AddToBatch(*overlap.other);
+    NoteEdges(*entry, candidates);
   }
 }
 
-/// Their members join the batch.
-void SBSSortingControllerV2::Pass::DissolveTouchedSubGraphs() {
-  for (const SortingEntry* entry : Entries(batch_)) {
-    const auto dissolved = controller_.subGraphs_.extract(entry->subGraph);
-    if (!dissolved) continue;
-    for (const std::string& id : dissolved.mapped().Members) {
-      AddToBatch(controller_.registry_.EntryOf(id));
-    }
+void SBSSortingControllerV2::Pass::AddTouchedSubGraphs() {
+  for (std::size_t node = 0, count = batch_.size(); node < count; ++node) {
+    const SubGraph* subGraph = state_.SubGraphOf(*batch_[node]);
+    if (!subGraph || !touched_.insert(subGraph->id).second) continue;
+    for (SortingEntry* member : subGraph->members) AddToBatch(*member);
   }
+}
+
+void SBSSortingControllerV2::Pass::NoteEdges(const SortingEntry& entry,
+                                             const std::vector<Overlap>& candidates) {
+  const auto first = static_cast<int>(edges_.size());
+  for (const auto& [other, depth] : candidates) {
+    if (!IsInBatch(*other)) continue;
+    if (depth > 0) edges_.push_back({entry.node, other->node});
+    if (depth < 0) edges_.push_back({other->node, entry.node});
+  }
+  edgesOfNode_[entry.node] = {first, static_cast<int>(edges_.size()) - first};
+}
+
+DependencyGraph SBSSortingControllerV2::Pass::BuildGraph() {
+  DependencyGraph::Edges inBatchOrder;
+  inBatchOrder.reserve(edges_.size());
+  for (int node = 0; node < std::ssize(batch_); ++node) {
+    const EdgeRange& range = edgesOfNode_[node];
+    if (range.first < 0) NoteEdges(*batch_[node], overlaps_.CandidatesOf(*batch_[node]));
+    const auto found = std::span(edges_).subspan(range.first, range.size);
+    inBatchOrder.insert(inBatchOrder.end(), found.begin(), found.end());
+  }
+  return {batch_.size(), inBatchOrder};
 }
 
 void SBSSortingControllerV2::Pass::RebuildBatch() {
   Trace("重建子图，对象数量: {0}", batch_.size());
-  assignments_.reserve(batch_.size());
   const DependencyGraph graph = BuildGraph();
-  const std::vector<NodeList> groups = ConnectedGroups(graph);
-  std::vector<SortingSubGraph*> created;
-  created.reserve(groups.size());
-  for (const NodeList& group : groups) created.push_back(&CreateSubGraph(EntriesOf(group)));
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    OrderSubGraph(*created[i], EntriesOf(groups[i]), Restricted(graph, groups[i]));
+  if (controller_.EnableDebugLog) Trace("构建依赖图完成，总依赖数: {0}", graph.AllEdges().size());
+
+  std::vector<SubGraph>& subGraphs = state_.subGraphs;
+  std::erase_if(subGraphs, [&](const SubGraph& old) { return touched_.contains(old.id); });
+  const std::size_t kept = subGraphs.size();
+  const ConnectedGroups groups(graph);
+  for (int group = 0; group < groups.Count(); ++group) CreateSubGraph(groups.MembersOf(group));
+
+  ordered_.reserve(batch_.size());
+  for (int group = 0; group < groups.Count(); ++group) {
+    OrderSubGraph(subGraphs[kept + group], groups.GraphOf(group));
   }
 }
 
-DependencyGraph SBSSortingControllerV2::Pass::BuildGraph() {
-  DependencyGraph graph(batch_.size());
-  const auto link = [&](int front, int back) {
-    AppendOnce(graph[front], back);
-    AppendOnce(batch_[front]->globalDependencies, batch_[back]);
-  };
-  for (const SortingEntry* entry : batch_) {
-    for (const auto& [other, depth] : CandidatesOf(*entry)) {
-      if (!IsInBatch(*other)) continue;
-      if (depth > 0) link(entry->node, other->node);
-      if (depth < 0) link(other->node, entry->node);
-    }
-  }
-
-  std::size_t edges = 0;
-  for (const NodeList& dependencies : graph) edges += dependencies.size();
-  Trace("构建依赖图完成，总依赖数: {0}", edges);
-  return graph;
+void SBSSortingControllerV2::Pass::CreateSubGraph(std::span<const int> nodes) {
+  SubGraph& subGraph = state_.subGraphs.emplace_back();
+  subGraph.id = ++state_.lastSubGraphId;
+  subGraph.members.reserve(nodes.size());
+  for (const int node : nodes) subGraph.members.emplace_back(batch_[node])->subGraph = subGraph.id;
+  Trace("创建子图 {0}，成员数: {1}", subGraph.id, nodes.size());
 }
 
-auto SBSSortingControllerV2::Pass::EntriesOf(const NodeList& nodes) const -> Entries {
-  Entries entries;
-  entries.reserve(nodes.size());
-  for (const int node : nodes) entries.push_back(batch_[node]);
-  return entries;
-}
-
-auto SBSSortingControllerV2::Pass::CreateSubGraph(const Entries& members) -> SortingSubGraph& {
-  const int id = ++controller_.lastSubGraphId_;
-  SortingSubGraph& subGraph = controller_.subGraphs_[id];
-  subGraph.Id = id;
-  subGraph.Members.reserve(members.size());
-  for (SortingEntry* member : members) {
-    member->subGraph = id;
-    subGraph.Members.push_back(member->id);
-  }
-  Trace("创建子图 {0}，成员数: {1}", id, members.size());
-  return subGraph;
-}
-
-TopologicalSort SBSSortingControllerV2::Pass::SortMembers(int subGraphId, const Entries& members,
+TopologicalSort SBSSortingControllerV2::Pass::SortMembers(const SubGraph& subGraph,
                                                           DependencyGraph graph) const {
   TopologicalSort sort(std::move(graph));
   sort.PlaceReady(kMostDequeues);
   if (sort.IsComplete()) return sort;
 
-  Warn(Format("子图 {0} 存在循环依赖", subGraphId));
+  Warn(Format("子图 {0} 存在循环依赖", subGraph.id));
+  const SortingEntries& members = subGraph.members;
   const auto distance = [&](int a, int b) { return DistanceBetween(*members[a], *members[b]); };
-  for (const auto& [front, back, length] : sort.BreakCycles(distance)) {
-    Trace("断开循环依赖: {0} -> {1}, 距离: {2:F2}", members[front]->id, members[back]->id, length);
+  for (const auto& [edge, length] : sort.BreakCycles(distance)) {
+    Trace("断开循环依赖: {0} -> {1}, 距离: {2:F2}", members[edge.dependent]->id,
+          members[edge.dependency]->id, length);
   }
   const auto key = [&](int node) {
-    return std::pair(PositionKeyOf(members[node]->object), std::string_view(members[node]->id));
+    return std::pair(PositionKeyOf(*members[node]), std::string_view(members[node]->id));
   };
   sort.PlaceRemaining([&](int a, int b) { return key(a) < key(b); });
   return sort;
 }
 
-void SBSSortingControllerV2::Pass::OrderSubGraph(SortingSubGraph& subGraph, const Entries& members,
-                                                 DependencyGraph graph) {
-  const TopologicalSort sort = SortMembers(subGraph.Id, members, std::move(graph));
-  subGraph.LocalOrder = IdsOf(sort.Order(), members);
-  for (int place = 0; place < std::ssize(members); ++place) {
-    const int node = sort.Order()[place];
-    const SortingEntry& member = *members[node];
-    subGraph.LocalDependencies[member.id] = IdsOf(sort.Graph()[node], members);
-    if (!member.object) continue;
-    assignments_.push_back({member.object, FloorToInt(baseOrder_ + kOrderStep * place)});
-    Trace(members.size() == 1 ? "单成员子图 {0}，对象 {1}"
-                              : "子图 {0}，对象 {1} DynamicSortingOrder = {2}",
-          subGraph.Id, member.id, place + 1);
+void SBSSortingControllerV2::Pass::OrderSubGraph(SubGraph& subGraph, DependencyGraph graph) {
+  RecordGlobalEdges(subGraph, graph);
+  const TopologicalSort sort = SortMembers(subGraph, std::move(graph));
+  subGraph.localDependencies = sort.Graph().AllEdges();
+  subGraph.localOrder.reserve(subGraph.members.size());
+  for (int place = 0; const int node : sort.Order()) {
+    SortingEntry& member = *subGraph.localOrder.emplace_back(subGraph.members[node]);
+    member.order = FloorToInt(baseOrder_ + kOrderStep * place++);
+    if (!member.IsRegistered()) continue;
+    ordered_.push_back(&member);
+    Trace(subGraph.members.size() == 1 ? "单成员子图 {0}，对象 {1}"
+                                       : "子图 {0}，对象 {1} DynamicSortingOrder = {2}",
+          subGraph.id, member.id, place);
   }
-  Trace("子图 {0} 排序完成，顺序: {1}", subGraph.Id, Join(subGraph.LocalOrder, ","));
+  if (controller_.EnableDebugLog) {
+    Trace("子图 {0} 排序完成，顺序: {1}", subGraph.id, Join(IdsOf(subGraph.localOrder), ","));
+  }
 }
 
 void SBSSortingControllerV2::Pass::BuildGlobalLists() {
-  std::vector<const SortingSubGraph*> subGraphs;
-  subGraphs.reserve(controller_.subGraphs_.size());
-  for (const auto& [id, subGraph] : controller_.subGraphs_) subGraphs.push_back(&subGraph);
-  TopologicalSort sort(GraphOf(subGraphs));
+  TopologicalSort sort(GraphOfSubGraphs());
   sort.PlaceReady();
-  if (!sort.IsComplete()) SortByPosition(sort, subGraphs);
+  if (!sort.IsComplete()) SortByPosition(sort);
 
-  Ids& sorted = controller_.globalSortedList_;
+  SortingEntries& sorted = state_.globalSortedList;
   sorted.clear();
-  controller_.subGraphTopoOrder_.clear();
+  state_.subGraphTopoOrder.clear();
   for (const int node : sort.Order()) {
-    const SortingSubGraph& subGraph = *subGraphs[node];
-    controller_.subGraphTopoOrder_.push_back(subGraph.Id);
-    sorted.insert(sorted.end(), subGraph.LocalOrder.begin(), subGraph.LocalOrder.end());
+    const SubGraph& subGraph = state_.subGraphs[node];
+    state_.subGraphTopoOrder.push_back(subGraph.id);
+    sorted.insert(sorted.end(), subGraph.localOrder.begin(), subGraph.localOrder.end());
   }
-  for (const SortingEntry* entry : controller_.registry_.Registered()) {
+  for (SortingEntry* entry : state_.registry.Registered()) {
     if (entry->subGraph != 0) continue;
-    assignments_.push_back({entry->object, baseOrder_});
-    if (subGraphs.empty()) continue;
-    sorted.push_back(entry->id);
+    ordered_.emplace_back(entry)->order = baseOrder_;
+    if (state_.subGraphs.empty()) continue;
+    sorted.push_back(entry);
     Trace("孤立对象 {0} DynamicSortingOrder = 1", entry->id);
   }
-  if (!subGraphs.empty()) Trace("全局排序完成，总对象数: {0}", sorted.size());
+  if (!state_.subGraphs.empty()) Trace("全局排序完成，总对象数: {0}", sorted.size());
 }
 
-/// The global edges that lead from one sub-graph to another. `subGraphs` is by rising id.
-DependencyGraph SBSSortingControllerV2::Pass::GraphOf(
-    const std::vector<const SortingSubGraph*>& subGraphs) const {
-  const auto nodeOf = [&](const SortingEntry& entry) {
-    const auto found =
-        std::ranges::lower_bound(subGraphs, entry.subGraph, {}, &SortingSubGraph::Id);
-    return static_cast<int>(found - subGraphs.begin());
-  };
-  DependencyGraph graph(subGraphs.size());
-  for (const SortingEntry& front : controller_.registry_.AllEntries()) {
-    for (const SortingEntry* back : front.globalDependencies) {
-      if (back->subGraph != front.subGraph) AppendOnce(graph[nodeOf(front)], nodeOf(*back));
+/// A sub-graph's node is its place in the state's list.
+DependencyGraph SBSSortingControllerV2::Pass::GraphOfSubGraphs() const {
+  const std::vector<SubGraph>& subGraphs = state_.subGraphs;
+  DependencyGraph::Edges edges;
+  for (int node = 0; node < std::ssize(subGraphs); ++node) {
+    for (const SortingEntry* back : subGraphs[node].outerDependencies) {
+      edges.push_back({node, static_cast<int>(state_.SubGraphOf(*back) - subGraphs.data())});
     }
   }
-  return graph;
+  return {subGraphs.size(), edges};
 }
 
-void SBSSortingControllerV2::Pass::SortByPosition(
-    TopologicalSort& sort, const std::vector<const SortingSubGraph*>& subGraphs) const {
-  std::vector<PositionKey> lowest(subGraphs.size(), kNowhere);
+void SBSSortingControllerV2::Pass::SortByPosition(TopologicalSort& sort) const {
+  std::vector<PositionKey> lowest(state_.subGraphs.size(), kNowhere);
   for (const int node : sort.Remaining()) {
-    for (const std::string& id : subGraphs[node]->Members) {
-      lowest[node] = std::min(lowest[node], PositionKeyOf(controller_.ObjectOf(id)));
+    for (const SortingEntry* member : state_.subGraphs[node].members) {
+      lowest[node] = std::min(lowest[node], PositionKeyOf(*member));
     }
   }
   sort.PlaceRemaining([&](int a, int b) { return lowest[a] < lowest[b]; });

@@ -1,49 +1,45 @@
 #pragma once
 
-#include <deque>
-#include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/format.h"
-#include "simbuild/sorting/dependency_graph.h"
+#include "simbuild/sorting/overlap_finder.h"
 #include "simbuild/sorting/sbs_sorting_controller_v2.h"
+#include "simbuild/sorting/sorting_state.h"
 
 namespace Zelt::SimBuildSystemV2 {
 
 /// One run of `Process`: rebuilds the sub-graphs around the dirty objects and the global lists.
+/// While it exists, the controller refuses changes.
 class SBSSortingControllerV2::Pass {
  public:
-  struct Assignment {
-    Engine::Ref<ISBSSortingObject> object;
-    int order = 0;
-  };
-
   explicit Pass(SBSSortingControllerV2& controller);
+  ~Pass() { controller_.passRunning_ = false; }
+  Pass(const Pass&) = delete;
+  Pass& operator=(const Pass&) = delete;
 
-  /// Answers the orders to apply.
-  std::vector<Assignment> Run(const IdSet& dirty);
+  /// Answers the entries whose `order` is to be applied.
+  SortingEntries Run();
 
  private:
-  using Entries = std::vector<SortingEntry*>;
-
   bool IsInBatch(const SortingEntry& entry) const;
   void AddToBatch(SortingEntry& entry);
-  /// Of an entry of the batch; found once.
-  const Overlaps& CandidatesOf(const SortingEntry& entry);
-  void CollectBatch(const IdSet& dirty);
-  void DissolveTouchedSubGraphs();
-  void RebuildBatch();
+  void CollectBatch();
+  void AddTouchedSubGraphs();
+  /// Keeps the edges between an entry of the batch and those of its candidates that are in it.
+  void NoteEdges(const SortingEntry& entry, const std::vector<Overlap>& candidates);
   DependencyGraph BuildGraph();
-  Entries EntriesOf(const NodeList& nodes) const;
-  SortingSubGraph& CreateSubGraph(const Entries& members);
-  TopologicalSort SortMembers(int subGraphId, const Entries& members, DependencyGraph graph) const;
-  void OrderSubGraph(SortingSubGraph& subGraph, const Entries& members, DependencyGraph graph);
+
+  void RebuildBatch();
+  void CreateSubGraph(std::span<const int> nodes);
+  TopologicalSort SortMembers(const SubGraph& subGraph, DependencyGraph graph) const;
+  void OrderSubGraph(SubGraph& subGraph, DependencyGraph graph);
 
   void BuildGlobalLists();
-  DependencyGraph GraphOf(const std::vector<const SortingSubGraph*>& subGraphs) const;
-  void SortByPosition(TopologicalSort& sort,
-                      const std::vector<const SortingSubGraph*>& subGraphs) const;
+  DependencyGraph GraphOfSubGraphs() const;
+  void SortByPosition(TopologicalSort& sort) const;
 
   /// Formats only while debugging.
   template <class... Args>
@@ -52,14 +48,24 @@ class SBSSortingControllerV2::Pass {
   }
   void Warn(const std::string& message) const;
 
+  /// A stretch of `edges_`; `first` is negative until the candidates have been looked for.
+  struct EdgeRange {
+    int first = -1;
+    int size = 0;
+  };
+
   SBSSortingControllerV2& controller_;
+  SortingState& state_;
   int baseOrder_;
   OverlapFinder overlaps_;
   /// An entry's place in it is its node in the batch's graph.
-  Entries batch_;
-  /// By node. A deque, so that the batch can grow while one of them is walked.
-  std::deque<std::optional<Overlaps>> candidates_;
-  std::vector<Assignment> assignments_;
+  SortingEntries batch_;
+  /// The ids of the sub-graphs that the batch replaces.
+  std::unordered_set<int> touched_;
+  /// In the order in which they were found, and for each node those that it found.
+  DependencyGraph::Edges edges_;
+  std::vector<EdgeRange> edgesOfNode_;
+  SortingEntries ordered_;
 };
 
 }  // namespace Zelt::SimBuildSystemV2

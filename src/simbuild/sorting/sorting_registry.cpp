@@ -7,45 +7,22 @@ namespace Zelt::SimBuildSystemV2 {
 
 using namespace Engine;
 
-namespace {
-
-std::optional<Bounds> BoundsOf(const SortingEntry& entry) {
-  const Ref<Collider2D> collider = entry.object ? entry.object->GetActiveCollider() : nullptr;
-  return collider ? std::optional(collider->WorldBounds()) : std::nullopt;
+std::vector<std::string> IdsOf(const SortingEntries& entries) {
+  std::vector<std::string> ids;
+  ids.reserve(entries.size());
+  for (const SortingEntry* entry : entries) ids.push_back(entry->id);
+  return ids;
 }
-
-bool Touch(const Bounds& a, const Bounds& b) {
-  return a.Overlaps2D(b) && a.min.z <= b.max.z && b.min.z <= a.max.z;
-}
-
-}  // namespace
 
 int StripOf(Vec3 position, int stripWidth) {
   return stripWidth == 0 ? 0 : FloorToInt(position.x / static_cast<float>(stripWidth));
 }
 
-void SortingRegistry::File(const Ref<ISBSSortingObject>& object, int strip) {
-  const std::string id = object->SortingId();
-  SortingEntry*& known = byId_[id];
-  if (!known) known = &entries_.emplace_back(SortingEntry{.id = id});
-  SortingEntry& entry = *known;
-  LeaveStrip(entry);
-  entry.object = object;
-  entry.strip = strip;
-  strips_[strip].Insert(&entry);
-  registered_.Insert(&entry);
-}
-
-void SortingRegistry::Unregister(SortingEntry& entry) {
-  LeaveStrip(entry);
-  entry.object = nullptr;
-  registered_.Erase(&entry);
-}
-
-void SortingRegistry::LeaveStrip(SortingEntry& entry) {
-  if (const std::optional<int> strip = std::exchange(entry.strip, {})) {
-    strips_[*strip].Erase(&entry);
-  }
+SortingEntry& SortingRegistry::EntryOf(const std::string& id) {
+  if (const auto known = byId_.find(id); known != byId_.end()) return *known->second;
+  SortingEntry& entry = entries_.emplace_back(SortingEntry{.id = id});
+  byId_[entry.id] = &entry;
+  return entry;
 }
 
 SortingEntry* SortingRegistry::Find(const std::string& id) const {
@@ -59,35 +36,48 @@ SortingEntry* SortingRegistry::Find(const Ref<ISBSSortingObject>& object) const 
   return found == registered_.end() ? nullptr : *found;
 }
 
-const OrderedSet<SortingEntry*>& SortingRegistry::Strip(int strip) const {
-  static const OrderedSet<SortingEntry*> none;
+void SortingRegistry::File(SortingEntry& entry, const Ref<ISBSSortingObject>& object, int strip) {
+  if (!entry.IsRegistered()) registered_.push_back(&entry);
+  LeaveStrip(entry);
+  entry.object = object;
+  entry.strip = strip;
+  entry.removalPending = false;
+  strips_[strip].push_back(&entry);
+}
+
+std::span<SortingEntry* const> SortingRegistry::Strip(int strip) const {
   const auto found = strips_.find(strip);
-  return found == strips_.end() ? none : found->second;
+  if (found == strips_.end()) return {};
+  return found->second;
 }
 
-Overlaps OverlapFinder::CandidatesOf(const SortingEntry& entry) {
-  const std::optional<Bounds> own = BoundsOf(entry);
-  if (!own) return {};
-  found_.clear();
-  const double strip = StripOf(entry.object->GetWorldPosition(), stripWidth_);
-  for (const double near : {strip - 1, strip, strip + 1}) {
-    for (const auto& [other, bounds] : MeasuredStrip(FloorToInt(near))) {
-      if (other == &entry || !Touch(*own, bounds)) continue;
-      found_.push_back({other, CompareDepth(*entry.object, *other->object)});
-    }
+void SortingRegistry::LeaveStrip(SortingEntry& entry) {
+  if (const std::optional<int> strip = std::exchange(entry.strip, {})) {
+    std::erase(strips_[*strip], &entry);
   }
-  return found_;
 }
 
-const std::vector<OverlapFinder::Measured>& OverlapFinder::MeasuredStrip(int strip) {
-  const auto [known, isNew] = strips_.try_emplace(strip);
-  if (!isNew) return known->second;
-  for (SortingEntry* entry : registry_.Strip(strip)) {
-    if (const std::optional<Bounds> bounds = BoundsOf(*entry)) {
-      known->second.push_back({entry, *bounds});
-    }
+void SortingRegistry::MarkDirty(SortingEntry& entry) {
+  if (!std::exchange(entry.dirty, true)) dirty_.push_back(&entry);
+}
+
+void SortingRegistry::ClearDirty() {
+  for (SortingEntry* entry : dirty_) entry->dirty = false;
+  dirty_.clear();
+}
+
+void SortingRegistry::ScheduleRemoval(SortingEntry& entry) {
+  if (!std::exchange(entry.removalPending, true)) scheduled_.push_back(&entry);
+}
+
+void SortingRegistry::ApplyPendingRemovals() {
+  if (scheduled_.empty()) return;
+  for (SortingEntry* entry : std::exchange(scheduled_, {})) {
+    if (!std::exchange(entry->removalPending, false)) continue;
+    LeaveStrip(*entry);
+    entry->object = nullptr;
   }
-  return known->second;
+  std::erase_if(registered_, [](const SortingEntry* entry) { return !entry->IsRegistered(); });
 }
 
 }  // namespace Zelt::SimBuildSystemV2

@@ -204,10 +204,15 @@ TEST_F(ControllerTest, ACycleIsCutAtItsLongestEdge) {
   controller.Process();
   EXPECT_EQ(Logged("断开循环依赖: low -> high, 距离: 3.60"), 1);
   EXPECT_THAT(controller.GlobalSortedList(), ElementsAre("low", "wall", "high"));
+  const auto subGraph = controller.SubGraphDic().at(1);
+  EXPECT_THAT(subGraph.Members, ElementsAre("wall", "high", "low"));
+  EXPECT_EQ(subGraph.LocalOrder, controller.GlobalSortedList());
+  EXPECT_EQ(subGraph.LocalDependencies,
+            (decltype(subGraph.LocalDependencies){{"high", {"wall"}}, {"low", {}}, {"wall", {"low"}}}));
 }
 
 TEST_F(ControllerTest, WhatALimitLeavesIsPlacedAllTheSame) {
-  TopologicalSort sort({{}, {0}, {0}, {0}});
+  TopologicalSort sort(DependencyGraph(4, {{1, 0}, {2, 0}, {3, 0}}));
   sort.PlaceReady(2);
   EXPECT_TRUE(sort.BreakCycles([](int, int) { return 0.0F; }).empty());
   sort.PlaceRemaining(std::greater<>());
@@ -263,6 +268,44 @@ TEST_F(ControllerTest, AnObjectMayCallTheControllerWhenItGetsItsOrder) {
   ASSERT_TRUE(controller.HasDirtyObjects());
   controller.Process();
   EXPECT_THAT(controller.GlobalSortedList(), ElementsAre("late"));
+}
+
+TEST_F(ControllerTest, APassFromWithinACallbackIsNotUndoneByTheOuterOne) {
+  const Adapter back = Point("back", {0, 1});
+  const Adapter front = Point("front", {0, 0});
+  back->OnApplySortingOrder = [&] {
+    back->OnApplySortingOrder = nullptr;
+    Move(front, {0, 2});
+    controller.Process();
+  };
+  controller.Process();
+  EXPECT_EQ(front->BaseSortingOrder(), 10000);
+  EXPECT_EQ(back->BaseSortingOrder(), 10100);
+}
+
+TEST_F(ControllerTest, WhatAnErrorLeftUndoneIsDoneByTheNextPass) {
+  struct Meddler : SBSSortingAdapter {
+    std::function<void()> whenAsked;
+
+    Ref<Collider2D> GetActiveCollider() const override {
+      if (whenAsked) whenAsked();
+      return {};
+    }
+  };
+  const Adapter back = Point("back", {0, 1});
+  const Adapter front = Point("front", {0, 0});
+  const auto meddler = SceneObject::Create("meddler")->AddComponent<Meddler>();
+  meddler->SetSortingId("meddler");
+  controller.AddOrUpdate(meddler);
+
+  meddler->whenAsked = [&] { controller.ClearAll(); };
+  EXPECT_ERROR(controller.Process(), InvalidOperation, "cannot change while it sorts");
+  meddler->whenAsked = nullptr;
+  back->OnApplySortingOrder = [] { throw Error(ErrorKind::General, "broken"); };
+  EXPECT_ERROR(controller.Process(), General, "broken");
+  back->OnApplySortingOrder = nullptr;
+  controller.Process();
+  EXPECT_EQ(front->BaseSortingOrder(), 10100);
 }
 
 }  // namespace
