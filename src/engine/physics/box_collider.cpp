@@ -1,6 +1,6 @@
 #include "engine/physics/box_collider.h"
 
-#include "engine/scene/scene_object.h"
+#include "engine/content/fields.h"
 
 namespace Engine {
 
@@ -9,9 +9,5 @@ void BoxCollider::Describe(Fields<BoxCollider>& fields) {
   fields.Add("size", &BoxCollider::size);
 }
 ENGINE_REGISTER_TYPE(BoxCollider);
-
-Bounds BoxCollider::WorldBounds() const {
-  return Bounds::Around(center, size).Transformed(GetTransform().LocalToWorld());
-}
 
 }  // namespace Engine

@@ -5,15 +5,13 @@
 
 namespace Engine {
 
-/// A volume in its object's space, such as the room that a camera may move in.
+/// Marks a volume in its object's space for the game, such as the room that a camera may move in.
 class BoxCollider final : public Component {
  public:
   Vec3 center;
   Vec3 size{1};
 
   static void Describe(Fields<BoxCollider>& fields);
-
-  Bounds WorldBounds() const;
 };
 
 }  // namespace Engine

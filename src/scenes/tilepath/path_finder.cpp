@@ -48,7 +48,14 @@ int PathFinder::GetManhattenDistance(const Tile& a, const Tile& b) {
 
 Tiles PathFinder::GetFinishedList(const Tile& start, const Tile& end) {
   Tiles path;
-  for (Tile tile = end; tile != start; tile = tile->Previous) path.push_back(tile);
+  std::unordered_set<Tile> passed;
+  for (Tile tile = end; tile != start; tile = tile->Previous) {
+    // Different searches leave links that may form a ring.
+    if (!passed.insert(tile).second) {
+      throw Error(ErrorKind::InvalidOperation, "the way back does not lead to the start");
+    }
+    path.push_back(tile);
+  }
   std::ranges::reverse(path);
   return path;
 }

@@ -14,7 +14,7 @@ class PathFinder {
   /// Among the tiles of the last search.
   Tiles GetNeightbourOverlayTiles(const Tile& tile) const;
   static int GetManhattenDistance(const Tile& a, const Tile& b);
-  /// Follows `Previous` back from `end`.
+  /// Follows `Previous` back from `end`; an error unless that leads to `start`.
   static Tiles GetFinishedList(const Tile& start, const Tile& end);
 
  protected:

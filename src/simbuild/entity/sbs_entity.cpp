@@ -105,7 +105,8 @@ void SBSEntity::RefreshOwnMaskActive() {
 void SBSEntity::SwitchHouseInterior(bool shown) {
   if (HouseId <= 0) return;
   if (TrHouseInterior) TrHouseInterior->Owner().SetActive(shown);
-  for (const Ref<SBSEntityPart>& part : SetEntries(Parts)) {
+  const std::vector<Ref<SBSEntityPart>> parts = Parts;  // what is switched may change the list
+  for (const Ref<SBSEntityPart>& part : SetEntries(parts)) {
     if (const Ref<SceneObject> cover = part->Owner().Find("cover_in")) cover->SetActive(shown);
   }
 }

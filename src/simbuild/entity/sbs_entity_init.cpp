@@ -104,7 +104,8 @@ void SBSEntity::InitializeParts(Flavour flavour) {
     }
     part->ParentEntity = this;
 
-    for (int tyIndex = 0; const Ref<SBSEntityOfTy>& variant : part->EntityOfTyList) {
+    const auto variants = FullList(part->EntityOfTyList, *part, "EntityOfTyList");
+    for (int tyIndex = 0; const Ref<SBSEntityOfTy>& variant : variants) {
       variant->TyIndex = tyIndex++;
       if (Shows(*variant)) {
         ShowFirstDirection(*variant);
@@ -117,7 +118,7 @@ void SBSEntity::InitializeParts(Flavour flavour) {
 }
 
 void SBSEntity::ShowFirstDirection(SBSEntityOfTy& variant) {
-  for (const Ref<SBSEntityOfDir>& view : variant.EntityOfDirList) {
+  for (const auto& view : FullList(variant.EntityOfDirList, variant, "EntityOfDirList")) {
     view->Owner().SetActive(view->Dir == 1);
     if (view->VObject) view->VObject->SetActive(false);
     if (const Ref<SceneObject> light = view->Light()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/skeleton_animation.h"
+#include "engine/base/scope_guard.h"
 
 namespace Zelt::SimBuildSystemV2 {
 
@@ -49,11 +50,11 @@ ENGINE_REGISTER_TYPE(SBSEntityOfDir);
 
 int SBSEntityOfDir::SetSortingOrder() {
   static std::vector<Renderer*> scratch;  // spares every view of every entity an allocation
+  const ScopeGuard emptied([] { scratch.clear(); });
   for (const Ref<Renderer>& renderer : SetEntries(Renderers)) scratch.push_back(renderer.Get());
   std::ranges::sort(scratch, IsDrawnEarlier);
   int order = 0;
   for (Renderer* renderer : scratch) renderer->sortingOrder = order += kOrderStep;
-  scratch.clear();
   return order;
 }
 

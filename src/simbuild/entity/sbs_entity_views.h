@@ -18,7 +18,8 @@ auto SetEntries(const std::vector<Engine::Ref<T>>& list) {
   return std::views::filter(list, [](const Engine::Ref<T>& entry) { return entry != nullptr; });
 }
 
-/// `list`, which is the field `listName` of `owner`; an empty entry is a null-reference error.
+/// A copy of `list`, which is the field `listName` of `owner`. An empty entry is a null-reference
+/// error.
 template <class T>
 std::vector<Engine::Ref<T>> FullList(const std::vector<Engine::Ref<T>>& list,
                                      const Engine::Component& owner, const char* listName) {

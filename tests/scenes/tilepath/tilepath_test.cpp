@@ -110,6 +110,15 @@ TEST_F(TilePathTest, BlockedTilesAreInRangeButNeverOnAPath) {
             (Cells{{4, 3}, {5, 3}, {3, 3}, {4, 2}}));
 }
 
+TEST_F(TilePathTest, TheLinksThatOppositeSearchesLeaveAreNotFollowedForEver) {
+  Load("tilepath3");
+  PathFinder finder;
+  finder.FindPath(TileAt({1, 1}), TileAt({2, 1}), {});
+  finder.FindPath(TileAt({2, 1}), TileAt({1, 1}), {});
+  EXPECT_ERROR(PathFinder::GetFinishedList(TileAt({3, 3}), TileAt({1, 1})), InvalidOperation,
+               "does not lead to the start");
+}
+
 TEST_F(TilePathTest, EachPieceOfAnArrowJoinsTheTilesBesideIt) {
   using enum ArrowTranslator::ArrowDirection;
   Load("tilepath3");

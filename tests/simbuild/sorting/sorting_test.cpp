@@ -207,8 +207,8 @@ TEST_F(ControllerTest, ACycleIsCutAtItsLongestEdge) {
   const auto subGraph = controller.SubGraphDic().at(1);
   EXPECT_THAT(subGraph.Members, ElementsAre("wall", "high", "low"));
   EXPECT_EQ(subGraph.LocalOrder, controller.GlobalSortedList());
-  EXPECT_EQ(subGraph.LocalDependencies,
-            (decltype(subGraph.LocalDependencies){{"high", {"wall"}}, {"low", {}}, {"wall", {"low"}}}));
+  EXPECT_EQ(subGraph.LocalDependencies, (decltype(subGraph.LocalDependencies){
+                                            {"high", {"wall"}}, {"low", {}}, {"wall", {"low"}}}));
 }
 
 TEST_F(ControllerTest, WhatALimitLeavesIsPlacedAllTheSame) {
