@@ -1,5 +1,6 @@
-// The graphics driver keeps some memory until the process ends. These hooks make the leak
-// checker pass over that memory, and over nothing else.
+// The graphics driver keeps some memory until the process ends, and so does the library by which
+// SDL looks for the desktop's message bus. These hooks make the leak checker pass over that memory,
+// and over nothing else.
 
 extern "C" {
 
@@ -8,7 +9,8 @@ const char* __lsan_default_suppressions() {
   return "leak:_dri.so\n"
          "leak:libEGL_mesa.so\n"
          "leak:libGLX_mesa.so\n"
-         "leak:libgallium\n";
+         "leak:libgallium\n"
+         "leak:libdbus-1.so\n";
 }
 
 // NOLINTNEXTLINE(bugprone-reserved-identifier)

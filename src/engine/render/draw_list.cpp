@@ -59,7 +59,8 @@ void DrawList::Add(const Draw& draw) {
   if (state.scissor && !HasArea(*state.scissor)) return;
 
   std::vector<Batch>& batches = passes_.back().batches;
-  if (batches.empty() || batches.back().state != state) {
+  // A batch clears the stencil only once, so every draw that asks for that begins its own.
+  if (batches.empty() || batches.back().state != state || stencil_ == StencilUse::ClearAndMark) {
     batches.push_back({.state = state, .firstIndex = indices_.size()});
   }
   batches.back().indexCount += draw.triangles.size();

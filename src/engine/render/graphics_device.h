@@ -21,8 +21,6 @@ class GraphicsDevice {
   virtual void Execute(const DrawList& list) = 0;
   /// What has been drawn to the screen since it was last shown.
   virtual Image ReadScreen(Vec2i size) = 0;
-  /// What has been drawn into a render target.
-  virtual Image ReadTarget(const Texture& target) = 0;
 
  protected:
   explicit GraphicsDevice(int maxTextureSize);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -16,22 +17,44 @@ namespace {
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 using Stream = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
 
+// No graphics device takes more, and the count of pixels stays within 32 bits.
+constexpr int kLongestSide = 1 << 15;
+
+[[noreturn]] void Refuse(const std::string& reason) {
+  throw Error(ErrorKind::Content, "bad image: " + reason);
+}
+
 Surface Checked(SDL_Surface* surface) {
-  if (!surface) throw Error(ErrorKind::Content, std::string("bad image: ") + SDL_GetError());
+  if (!surface) Refuse(SDL_GetError());
   return {surface, &SDL_FreeSurface};
+}
+
+Vec2i ScaledSize(const SDL_Surface& surface, int scale) {
+  if (surface.w == 0 || surface.h == 0) Refuse("it has no size");
+  if (std::max(surface.w, surface.h) > kLongestSide / scale) Refuse("it is too large");
+  return Vec2i(surface.w, surface.h) * scale;
 }
 
 Stream StreamOver(const void* bytes, std::size_t size) {
   return {SDL_RWFromConstMem(bytes, static_cast<int>(size)), &SDL_RWclose};
 }
 
+bool StatesItsSize(std::string_view svg) {
+  const std::size_t start = svg.find("<svg");
+  const std::string_view tag = svg.substr(start, svg.find('>', start) - start);
+  const auto has = [tag](const char* name) { return tag.find(name) != std::string_view::npos; };
+  return has("viewBox") || (has("width") && has("height"));
+}
+
 Surface DrawSvg(std::string_view bytes, int scale) {
-  const auto draw = [bytes](int width, int height) {
+  // The library leaks memory over a drawing that it cannot measure.
+  if (!StatesItsSize(bytes)) Refuse("it has no size");
+  const auto draw = [bytes](Vec2i size) {
     const Stream stream = StreamOver(bytes.data(), bytes.size());
-    return Checked(IMG_LoadSizedSVG_RW(stream.get(), width, height));
+    return Checked(IMG_LoadSizedSVG_RW(stream.get(), size.x, size.y));
   };
-  Surface natural = draw(0, 0);
-  return scale == 1 ? std::move(natural) : draw(natural->w * scale, natural->h * scale);
+  Surface natural = draw({});
+  return scale > 1 ? draw(ScaledSize(*natural, scale)) : std::move(natural);
 }
 
 // A surface has its rows from the top.
@@ -61,9 +84,8 @@ Image Image::Decode(std::string_view bytes, int svgScale) {
   const Surface decoded =
       IsSvg(bytes) ? DrawSvg(bytes, svgScale)
                    : Checked(IMG_LoadPNG_RW(StreamOver(bytes.data(), bytes.size()).get()));
+  Image image(ScaledSize(*decoded, 1));
   const Surface rgba = Checked(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (rgba->w == 0 || rgba->h == 0) throw Error(ErrorKind::Content, "bad image: it has no size");
-  Image image({rgba->w, rgba->h});
   for (int y = 0; y < rgba->h; ++y) {
     std::memcpy(&image.At(0, y), RowFromBottom(*rgba, y), rgba->w * sizeof(Color32));
   }

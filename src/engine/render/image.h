@@ -30,7 +30,7 @@ class Image {
   explicit Image(Vec2i size, Color32 fill = {});
 
   /// Reads a PNG file, or draws an SVG file at `svgScale` times its own size. Anything else is a
-  /// content error.
+  /// content error, as is an SVG file that states no size, or a side longer than any device draws.
   static Image Decode(std::string_view bytes, int svgScale = 1);
   static bool IsSvg(std::string_view bytes);
   std::string EncodePng() const;

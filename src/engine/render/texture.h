@@ -61,7 +61,7 @@ class Texture : public Asset {
   bool IsArray() const { return layers_ > 0; }
   int LayerCount() const { return layers_; }
 
-  /// Whether it is an 8-bit texture whose pixels are kept.
+  /// Whether it is an 8-bit texture whose record does not forbid reading its pixels.
   bool IsReadable() const { return readable_ && format_ == TextureFormat::Rgba8; }
   /// An invalid-operation error unless it is readable.
   const Image& Pixels() const;

@@ -79,6 +79,20 @@ TEST_F(PixelsTest, AMaskActsByItsAlphaAndOnlyWithinItsGroup) {
   EXPECT_EQ(rows(), "## .. .# #. ");
 }
 
+TEST_F(PixelsTest, TheMaskOfAGroupThatDrawsNothingDoesNotReachIntoTheNext) {
+  for (const float x : {0.0F, 20.0F}) {
+    const Ref<SceneObject> group = SceneObject::Create("group");
+    group->AddComponent<SortingGroup>();
+    Cover<SpriteMask>({x, 0, 20, 40}, Texture::White(), group);
+    const Ref<SpriteRenderer> masked = Cover({0, 0, 40, 40}, Texture::White(), group);
+    masked->maskInteraction = MaskInteraction::VisibleInsideMask;
+    masked->color.a = x > 0 ? 1 : 0;
+  }
+  const Image shot = screen.Capture();
+  EXPECT_THAT(shot.At(10, 20), IsColor("#000000"));
+  EXPECT_THAT(shot.At(30, 20), IsColor("#ffffff"));
+}
+
 /// Shows the colour in its first extra channel, within its clip.
 class ClippedOverlay : public Renderer {
  public:

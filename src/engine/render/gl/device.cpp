@@ -62,12 +62,6 @@ void SetBlend(BlendMode mode) {
                       GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-Image ReadBoundFramebuffer(Vec2i size) {
-  Image image(size);
-  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
-  return image;
-}
-
 }  // namespace
 
 Device::Device() : GraphicsDevice(QueryMaxTextureSize()) {
@@ -106,18 +100,12 @@ void Device::Execute(const DrawList& list) {
 }
 
 Image Device::ReadScreen(Vec2i size) {
-  Image image = ReadBoundFramebuffer(size);
+  Image image(size);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
   // Whatever the framebuffer holds, nothing shows through a screen.
   for (Color32& pixel : std::span(image.Data(), static_cast<std::size_t>(size.x) * size.y)) {
     pixel.a = 255;
   }
-  return image;
-}
-
-Image Device::ReadTarget(const Texture& target) {
-  textures_.For(target).BindAsTarget();
-  Image image = ReadBoundFramebuffer(target.Size());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return image;
 }
 

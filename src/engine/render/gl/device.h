@@ -13,7 +13,6 @@ class Device final : public GraphicsDevice {
 
   void Execute(const DrawList& list) override;
   Image ReadScreen(Vec2i size) override;
-  Image ReadTarget(const Texture& target) override;
 
  private:
   void UploadGeometry(const DrawList& list) const;
