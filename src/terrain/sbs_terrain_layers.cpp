@@ -37,14 +37,6 @@ int MarkedTerrain(const PlacedTile& placed) {
   return marker ? marker->TerrainId : 0;
 }
 
-CellIds::const_iterator After(const CellIds& ids, Vec2i cell) {
-  const auto found = ids.find(cell);
-  if (found == ids.end()) {
-    throw Error(ErrorKind::InvalidOperation, "the terrain changed while its cells were enumerated");
-  }
-  return std::next(found);
-}
-
 }  // namespace
 
 void SBSTerrainLayers::AuthoredCell::Describe(Fields<AuthoredCell>& fields) {
@@ -90,26 +82,22 @@ int SBSTerrainLayers::GetSettledTerrainId(int x, int y) const {
 int SBSTerrainLayers::GetBuiltinTerrainId(int x, int y) const { return IdAt(builtin_, {x, y}); }
 
 CellSequence SBSTerrainLayers::EnumerateSettledCells(int terrainId) const {
-  return CellSequence([self = Ref(this), terrainId](CellSequence::Cell previous) {
-    return self->NextSettledCell(terrainId, previous);
+  return CellSequence([self = Ref(this), terrainId, cells = std::vector<Vec2i>(),
+                       next = std::size_t{0}](CellSequence::Cell previous) mutable {
+    if (!previous) cells = self->SettledCells(terrainId);
+    return next < cells.size() ? CellSequence::Cell(cells[next++]) : std::nullopt;
   });
 }
 
-CellSequence::Cell SBSTerrainLayers::NextSettledCell(int terrainId,
-                                                     CellSequence::Cell previous) const {
-  const bool inBuiltin = previous && !overrides_.contains(*previous);
-  if (!inBuiltin) {
-    const auto next =
-        std::find_if(previous ? After(overrides_, *previous) : overrides_.begin(), overrides_.end(),
-                     [&](const auto& entry) { return entry.second == terrainId; });
-    if (next != overrides_.end()) return next->first;
+std::vector<Vec2i> SBSTerrainLayers::SettledCells(int terrainId) const {
+  std::vector<Vec2i> cells;
+  for (const auto& [cell, id] : overrides_) {
+    if (id == terrainId) cells.push_back(cell);
   }
-  const auto next =
-      std::find_if(inBuiltin ? After(builtin_, *previous) : builtin_.begin(), builtin_.end(),
-                   [&](const auto& entry) {
-                     return entry.second == terrainId && !overrides_.contains(entry.first);
-                   });
-  return next == builtin_.end() ? CellSequence::Cell() : next->first;
+  for (const auto& [cell, id] : builtin_) {
+    if (id == terrainId && !overrides_.contains(cell)) cells.push_back(cell);
+  }
+  return cells;
 }
 
 std::shared_ptr<SBSTerrainTileset> SBSTerrainLayers::GetTileset(int terrainId) const {

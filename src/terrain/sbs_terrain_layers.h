@@ -77,7 +77,8 @@ class SBSTerrainLayers : public Engine::Component {
   int GetSettledTerrainId(int x, int y) const;
   int GetBuiltinTerrainId(int x, int y) const;
   bool HasBuiltin(int x, int y) const { return builtin_.contains({x, y}); }
-  /// The overrides of that terrain, then its builtin cells that have no override.
+  /// The overrides of that terrain, then its builtin cells that have no override. Each enumeration
+  /// gives them as they are when it begins, so the terrain may be changed meanwhile.
   CellSequence EnumerateSettledCells(int terrainId) const;
   const CellIds& BuiltinCells() const { return builtin_; }
   const CellIds& OverrideCells() const { return overrides_; }
@@ -144,7 +145,7 @@ class SBSTerrainLayers : public Engine::Component {
   bool RunsInEditMode() const override { return true; }
   bool AllowsMultiple() const override { return false; }
 
-  CellSequence::Cell NextSettledCell(int terrainId, CellSequence::Cell previous) const;
+  std::vector<Engine::Vec2i> SettledCells(int terrainId) const;
   void OnTilemapTileChanged(const Engine::Tilemap& tilemap,
                             const std::vector<Engine::PlacedTile>& changes);
   void WriteMarker(int x, int y, int terrainId);

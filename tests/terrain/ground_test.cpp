@@ -55,8 +55,9 @@ Rects CutPlainly(Rects rects, const std::vector<Vec2i>& cells) {
       if (x < left) rects.push_back({x, y, left - x, height});
       if (left + 4 < x + width) rects.push_back({left + 4, y, x + width - left - 4, height});
       if (y < bottom) rects.push_back({from, y, across, bottom - y});
-      if (bottom + 4 < y + height)
+      if (bottom + 4 < y + height) {
         rects.push_back({from, bottom + 4, across, y + height - bottom - 4});
+      }
     }
   }
   return rects;

@@ -141,6 +141,15 @@ TEST_F(RiverTest, ChunksCoverTheCellsAndTheirMarginAndGoWithTheSurface) {
   EXPECT_FALSE(surface->CellMap());
 }
 
+TEST_F(RiverTest, TheChunksFollowTheBaseMaterialWithoutARebuild) {
+  surface->SetCells({{5, 5, 1}});
+  const Ref<MeshRenderer> chunk = river->GetComponentInChildren<MeshRenderer>();
+  EXPECT_EQ(chunk->GetMaterial(), setting->BaseMaterial);
+  setting->BaseMaterial = Material::Create(nullptr);
+  Step();
+  EXPECT_EQ(chunk->GetMaterial(), setting->BaseMaterial);
+}
+
 TEST_F(RiverTest, WhatCannotBeDrawnIsLogged) {
   for (const auto& [from, to] : {std::pair(0, 5000), std::pair(INT32_MIN, INT32_MAX)}) {
     surface->SetCells({{from, 0, 1}, {to, 0, 1}});

@@ -106,6 +106,14 @@ TEST_F(TerrainTest, ThePreviewLiesOverTheOverridesAndThoseOverTheBuiltinTerrain)
   }
 }
 
+TEST_F(TerrainTest, SettledCellsMayBeChangedWhileTheyAreEnumerated) {
+  Begin({{{0, 0}, kSand}, {{1, 0}, kSand}, {{2, 0}, kSand}});
+  const CellSequence roads = terrain->EnumerateSettledCells(kRoad);
+  terrain->SetOverrides({{{0, 0}, kRoad}, {{1, 0}, kRoad}, {{2, 0}, kRoad}});
+  for (const Vec2i& cell : roads) terrain->ClearOverride(cell.x, cell.y);
+  EXPECT_THAT(terrain->OverrideCells(), testing::IsEmpty());
+}
+
 TEST_F(TerrainTest, EachLayerShowsTheTilesOfItsOwnCorners) {
   Begin({{{0, 0}, kRoad}});
   EXPECT_EQ(Shown(Layer(kRoad)), kLoneCell);
@@ -242,6 +250,22 @@ TEST_F(TerrainTest, TheSurfaceIsRebuiltOnlyWhenItsCellsOrTheGridChange) {
   Step();
   EXPECT_TRUE(Water().IsActiveAndEnabled());
   EXPECT_GT(Water().ChunkCount(), 0);
+}
+
+TEST_F(TerrainTest, WaterThatStandsApartGoesAndComesBackWithItsTerrain) {
+  terrain->Tilesets.clear();
+  Begin({{{0, 0}, kWater}});
+  const Ref<SceneObject> lake = SceneObject::Create("lake");
+  const auto bridge = lake->AddComponent<ReferenceRiverWorldBridge>();
+  bridge->Source = terrain;
+  bridge->Surface = lake->AddComponent<ReferenceRiverSurface>();
+  bridge->Surface->Material = Material::Default();
+
+  for (const bool enabled : {true, false, true}) {
+    terrain->SetEnabled(enabled);
+    Step();
+    EXPECT_EQ(bridge->Surface->ChunkCount(), enabled ? 4 : 0);
+  }
 }
 
 TEST_F(TerrainTest, TheDemoMovesTheWaterLevel) {

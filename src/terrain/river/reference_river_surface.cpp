@@ -85,9 +85,8 @@ void ReferenceRiverSurface::SetCells(std::vector<Cell> cells) {
 void ReferenceRiverSurface::SetCellAmount(int x, int y, float amount) {
   const auto index = cellIndex_.find({x, y});
   if (!map_ || index == cellIndex_.end()) return;
-  const Cell cell{x, y, Clamp01(amount)};
-  At(Cells, static_cast<long long>(index->second)) = cell;
-  map_->EditPixels([&](Image& image) { PaintCell(image, cell); });
+  At(Cells, static_cast<long long>(index->second)).Amount = Clamp01(amount);
+  map_->EditPixels([&](Image& image) { PaintCell(image, {x, y, amount}); });
 }
 
 void ReferenceRiverSurface::Rebuild() {
@@ -145,9 +144,7 @@ void ReferenceRiverSurface::ApplyProperties() {
   AdoptBaseMaterial();
   FillProperties(properties_, WaterLevel, PreviewTime);
   for (const Ref<MeshRenderer>& renderer : renderers_) {
-    if (!renderer) continue;
-    renderer->SetMaterial(Material);
-    renderer->propertyBlock = properties_;
+    if (renderer) renderer->propertyBlock = properties_;
   }
 }
 
@@ -173,7 +170,11 @@ void ReferenceRiverSurface::Release() {
 }
 
 void ReferenceRiverSurface::AdoptBaseMaterial() {
-  if (Setting && Setting->BaseMaterial) Material = Setting->BaseMaterial;
+  if (!Setting || !Setting->BaseMaterial || Setting->BaseMaterial == Material) return;
+  Material = Setting->BaseMaterial;
+  for (const Ref<MeshRenderer>& renderer : renderers_) {
+    if (renderer) renderer->SetMaterial(Material);
+  }
 }
 
 bool ReferenceRiverSurface::BuildCellMap() {
@@ -228,6 +229,7 @@ void ReferenceRiverSurface::AddChunk(Vec2i key, int side) {
   chunk->layer = Owner().layer;
   chunk->AddComponent<MeshFilter>()->mesh = mesh;
   const Ref<MeshRenderer> renderer = chunk->AddComponent<MeshRenderer>();
+  renderer->SetMaterial(Material);
   renderer->sortingLayer = Engine::SortingLayer::Named(SortingLayer);
   renderer->sortingOrder = SortingOrder;
   renderers_.push_back(renderer);

@@ -25,7 +25,7 @@ class ReferenceRiverSurface : public Engine::Component {
     static void Describe(Engine::Fields<Cell>& fields);
   };
 
-  /// Gives way to the settings' `BaseMaterial`.
+  /// Of the chunks, from the next rebuild on. The settings' `BaseMaterial` replaces it at once.
   std::shared_ptr<Engine::Material> Material;
   std::shared_ptr<SBSDynamicWaterSetting> Setting;
   bool InitializeWaterLevelFromSetting = true;
@@ -67,7 +67,7 @@ class ReferenceRiverSurface : public Engine::Component {
   void Tick(float seconds);
   /// Replaces `block` with all that the water shader reads.
   void FillProperties(Engine::PropertyBlock& block, float level, float time);
-  /// Brings the chunks' material and properties up to date.
+  /// Brings the chunks up to date with the settings, the level and the time.
   void ApplyProperties();
 
  private:
