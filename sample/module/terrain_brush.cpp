@@ -25,13 +25,14 @@ constexpr int kCursorOrder = 10;
 void TerrainBrush::Describe(Fields<TerrainBrush>& fields) {
   fields.Add("terrain", &TerrainBrush::terrain);
   fields.Add("ground", &TerrainBrush::ground);
+  fields.Add("waterCursor", &TerrainBrush::waterCursor);
 }
 ENGINE_REGISTER_TYPE(TerrainBrush);
 
 void TerrainBrush::Toggle(int terrainId) {
   inHand_ = inHand_ == terrainId ? std::nullopt : std::optional(terrainId);
-  SBSTerrainLayers::ShowIsolatedPreview(cursor_,
-                                        inHand_ ? terrain->GetTileset(terrainId) : nullptr);
+  const auto look = terrainId == kWater ? waterCursor : terrain->GetTileset(terrainId);
+  SBSTerrainLayers::ShowIsolatedPreview(cursor_, inHand_ ? look : nullptr);
   MoveCursor(std::nullopt);
   for (const auto& hand : Scenes::FindComponents<FurnitureHand>()) hand->SetEnabled(!inHand_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,8 @@ class TerrainBrush : public Engine::Component {
 
   Engine::Ref<Zelt::SimBuildSystemV2::SBSTerrainLayers> terrain;
   Engine::Ref<Zelt::SimBuildSystemV2::SBSWorldGroundZones> ground;
+  /// The river's own tiles would bring along the grass that hides the holes in the ground.
+  std::shared_ptr<Zelt::SimBuildSystemV2::SBSTerrainTileset> waterCursor;
 
   static void Describe(Engine::Fields<TerrainBrush>& fields);
 

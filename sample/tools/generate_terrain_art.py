@@ -101,7 +101,7 @@ def look_into_river(mask, a, b):
     return (above if above == 0 else below), cover_at(0)
 
 
-def river(mask, a, b):
+def bank_and_bed(mask, a, b):
     depth, rim = look_into_river(mask, a, b)
     (distance, size), _ = PEBBLES(a, b)
     bed = mix(SAND, PEBBLE, smoothstep(0.04, -0.04, distance - (size - 0.35) * 0.55) * 0.8)
@@ -109,10 +109,21 @@ def river(mask, a, b):
     color = mix(GRASS, GRASS_LIP, smoothstep(0.16, 0.32, rim))
     color = mix(color, wall, smoothstep(0.01, 0.06, depth))
     color = mix(color, bed, smoothstep(0.34, 0.48, depth))
-    # It must cover the hole in the ground, which is the box around each water cell.
+    return color, rim
+
+
+def river(mask, a, b):
+    """It must cover the hole in the ground, which is the box around each water cell."""
+    color, rim = bank_and_bed(mask, a, b)
     over_hole = any(mask >> bit & 1 and abs(a - u) + abs(b - v) < 1.06
                     for bit, (u, v) in enumerate(CORNERS))
     return (*color, 1 if over_hole else smoothstep(0.1, 0.16, rim))
+
+
+def pond(mask, a, b):
+    """The river without the grass around it, for the cursor, which lies over roads too."""
+    color, rim = bank_and_bed(mask, a, b)
+    return (*color, smoothstep(0.24, 0.3, rim))
 
 
 def river_data(mask, a, b):
@@ -162,6 +173,7 @@ def save_tiling(name, side, paint):
 def main():
     OUTPUT.mkdir(parents=True, exist_ok=True)
     save_padded_sheet("river.png", river)
+    save_padded_sheet("pond.png", pond)
     save_padded_sheet("river_data.png", river_data)
     save_padded_sheet("road.png", road, scale=2)
 

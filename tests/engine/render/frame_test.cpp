@@ -176,7 +176,8 @@ TEST_F(SpriteTest, GetsItsTextureWhenItsAtlasIsRegistered) {
 }
 
 TEST_F(SpriteTest, BadImagesAndUnreadableTexturesAreErrors) {
-  for (const char* bytes : {"", "\x89PNG and no more", "<svg></svg>", R"(<svg width="20000" height="1"></svg>)"}) {
+  for (const char* bytes :
+       {"", "\x89PNG and no more", "<svg></svg>", R"(<svg width="20000" height="1"></svg>)"}) {
     WriteResource("bad.png", bytes);
     EXPECT_ERROR(BuiltInResources().Load<Sprite>("bad.png"), Content, "bad.png: bad image");
   }
