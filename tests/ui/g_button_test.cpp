@@ -80,8 +80,8 @@ TEST_F(GButtonTest, ADisplacedClickThatHasEndedOrWasUnlockedNeverGetsItsLaneBack
   Get<GButton>("Canvas/Opener")->SetClickFunc([&](const PointerEvent& /*event*/) {
     return WaitWhile([&] { return openerWaits; });
   });
-  const std::function<void()> endings[] = {[&] { openerWaits = false; },
-                                           [&] { GButton::UnlockAllBusy(), Click("Canvas/B"); }};
+  const std::vector<std::function<void()>> endings = {
+      [&] { openerWaits = false; }, [&] { GButton::UnlockAllBusy(), Click("Canvas/B"); }};
   for (const auto& endOpener : endings) {
     openerWaits = handlersWait = true;
     Click("Canvas/Opener");

@@ -123,7 +123,7 @@ TEST_F(WidgetsTest, ABubbleFollowsItsTextWithinTheFrame) {
           {Box(
               "Text", {},
               {R"({"type": "Label", "fontSize": 20, "wraps": false, "margin": [10, 0, 10, 0]})"})})})});
-  const std::pair<std::string, Vec2> cases[] = {
+  const std::vector<std::pair<std::string, Vec2>> cases = {
       {"一二三四五", {125, 30}}, {"一二三四五六七八九十一", {225, 52}}, {"", {100, 30}}};
   for (const auto& [text, size] : cases) {
     Get<Label>("Canvas/Column/Bubble/Text")->SetText(text);
@@ -229,10 +229,11 @@ TEST_F(WidgetsTest, ASlicedFillCutsItsSlicesAndTheirTexture) {
     Rect drawn;
     Rect uv;
   };
-  const Case cases[] = {{FillDirection::Right, 0.1F, 3, {-50, -30, 10, 60}, {0, 0, 0.2F, 1}},
-                        {FillDirection::Left, 0.5F, 6, {0, -30, 50, 60}, {0.5F, 0, 0.5F, 1}},
-                        {FillDirection::Up, 0.75F, 9, {-50, -30, 100, 45}, {0, 0, 1, 0.7F}},
-                        {FillDirection::Down, 0.25F, 3, {-50, 15, 100, 15}, {0, 0.7F, 1, 0.3F}}};
+  const std::vector<Case> cases = {
+      {FillDirection::Right, 0.1F, 3, {-50, -30, 10, 60}, {0, 0, 0.2F, 1}},
+      {FillDirection::Left, 0.5F, 6, {0, -30, 50, 60}, {0.5F, 0, 0.5F, 1}},
+      {FillDirection::Up, 0.75F, 9, {-50, -30, 100, 45}, {0, 0, 1, 0.7F}},
+      {FillDirection::Down, 0.25F, 3, {-50, 15, 100, 15}, {0, 0.7F, 1, 0.3F}}};
   for (const auto& [direction, amount, quads, drawn, uv] : cases) {
     SCOPED_TRACE(EnumName(direction));
     bar->SetFillDirection(direction);
@@ -263,8 +264,8 @@ TEST_F(WidgetsTest, ASlicedFillCutsItsSlicesAndTheirTexture) {
 
 TEST_F(WidgetsTest, ASlicedFillLeavesOutWhatWasTrimmedOffItsSprite) {
   // 50 by 50 before the trimming. Without a border the padding stretches; with one it does not.
-  const std::pair<std::string, Rect> cases[] = {{"[0, 0, 0, 0]", {-30, -24, 35, 42}},
-                                                {"[20, 20, 20, 20]", {-40, -25, 42.5F, 45}}};
+  const std::vector<std::pair<std::string, Rect>> cases = {
+      {"[0, 0, 0, 0]", {-30, -24, 35, 42}}, {"[20, 20, 20, 20]", {-40, -25, 42.5F, 45}}};
   for (const auto& [border, drawn] : cases) {
     SCOPED_TRACE(border);
     const auto bar = ShowWidget<SlicedFilledImage>(

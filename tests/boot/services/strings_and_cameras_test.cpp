@@ -32,7 +32,7 @@ TEST_F(LocStringsTest, RichLookupsFallBackStepByStep) {
   EXPECT_ERROR(LocStringMgr::Get("One"), NullReference, "string table");
 
   Load("One|<{0}>\nThree|{0}{1}{2}\nEmpty|\nPrice|{1} {0}\n");
-  const std::tuple<std::string, std::string, std::string> cases[] = {
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
       {"One", "Three", "<x>"}, {"Missing", "One", "<x>"},         {"Three", "One", "<x>"},
       {"Empty", "One", "<x>"}, {"Three", "Missing", "{0}{1}{2}"}, {"Empty", "", "x2"}};
   for (const auto& [key, fallback, expected] : cases) {

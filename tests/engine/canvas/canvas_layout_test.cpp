@@ -121,7 +121,7 @@ TEST(LineBreakingTest, BreaksWhereTheLanguageAllows) {
     }
     return broken;
   };
-  const std::tuple<std::string, float, std::string> cases[] = {
+  const std::vector<std::tuple<std::string, float, std::string>> cases = {
       {"one two three", 7, "one two |three|"},
       {"well-known", 7, "well-|known|"},
       {"a unbreakable", 5, "a |unbre|akabl|e|"},
@@ -140,6 +140,7 @@ TEST(RichTextTest, TagsNestAndWhatIsNoTagIsText) {
       R"(<size=40><color=#ff0000>a<color="blue">b</color>c</color></size><link="x y">d<sprite name="7"></link>e)",
       10);
   std::vector<std::tuple<float, float, int, int>> looks;
+  looks.reserve(text.characters.size());
   for (const StyledCharacter& c : text.characters) {
     looks.emplace_back(c.size, c.color ? c.color->r : -1, c.link, c.sprite);
   }
