@@ -175,6 +175,7 @@ class WallsTest : public Testing::SimBuildTest {
 
   static std::vector<TurnType> Corners(const SBSHouseGridBuilder& builder) {
     std::vector<TurnType> types;
+    types.reserve(builder.BoundaryTPs.size());
     for (const auto& point : builder.BoundaryTPs) types.push_back(point.Type);
     return types;
   }

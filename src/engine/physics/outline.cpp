@@ -77,8 +77,8 @@ bool Encloses(const Outline& outline, Vec2 point) {
   bool inside = false;
   for (const Path2D& path : outline) {
     for (std::size_t i = 0; i < path.size(); ++i) {
-      const Vec2 a = path[i];
-      const Vec2 b = path[(i + 1) % path.size()];
+      const Vec2& a = path[i];
+      const Vec2& b = path[(i + 1) % path.size()];
       const bool spansPoint = (a.y > point.y) != (b.y > point.y);
       if (spansPoint && point.x < glm::mix(a.x, b.x, (point.y - a.y) / (b.y - a.y))) {
         inside = !inside;

@@ -94,8 +94,8 @@ void SBSSortingControllerV2::Pass::CollectBatch() {
 }
 
 void SBSSortingControllerV2::Pass::AddTouchedSubGraphs() {
-  for (std::size_t node = 0, count = batch_.size(); node < count; ++node) {
-    const SubGraph* subGraph = state_.SubGraphOf(*batch_[node]);
+  for (const SortingEntry* entry : SortingEntries(batch_)) {
+    const SubGraph* subGraph = state_.SubGraphOf(*entry);
     if (!subGraph || !touched_.insert(subGraph->id).second) continue;
     for (SortingEntry* member : subGraph->members) AddToBatch(*member);
   }

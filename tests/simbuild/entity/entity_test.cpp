@@ -9,7 +9,6 @@ namespace Zelt::SimBuildSystemV2 {
 namespace {
 
 using namespace Engine;
-using r417::GameCore::SBSFurPlayableInfo;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;

@@ -67,8 +67,9 @@ TEST_F(RowScanTest, BothFormsAgreeOnRandomGridsOfEveryDirection) {
       const auto& part = parts[below(6)];
       for (SBSSortingGrid* grid : {&job, &recursive}) {
         for (SBSSortingCell& cell : grid->Cells()) {
-          if (glm::clamp({cell.X, cell.Y}, low, high) == Vec2i(cell.X, cell.Y))
+          if (glm::clamp({cell.X, cell.Y}, low, high) == Vec2i(cell.X, cell.Y)) {
             cell.EntityPart = part;
+          }
         }
       }
     }
