@@ -3,7 +3,7 @@
 # Installs those packages of packages.txt that are missing, as root or through sudo.
 install_packages() {
   local package missing=() as_root=()
-  for package in $(sed 's/#.*//' packages.txt); do
+  for package in $(sed '/^# By hand/,$d; s/#.*//' packages.txt); do
     [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] ||
       missing+=("$package")
   done

@@ -9,8 +9,7 @@ namespace Sample {
 ///
 ///     log TEXT     writes to the log
 ///     wait MS      waits that many milliseconds
-///     click PATH   clicks the button at that hierarchy path, such as
-///     MainView/Canvas/Header/Restart
+///     click PATH   clicks the button at that hierarchy path: MainView/Canvas/Header/Restart
 Engine::Task<> InstallDevTools();
 
 }  // namespace Sample
