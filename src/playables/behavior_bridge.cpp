@@ -93,6 +93,12 @@ int BehaviorBridge::InvokeActionSelect(int charId) const {
   return Filled(charSelectActionHandler, "SetCharActionSelectHandler")(charId);
 }
 
+NodeStatus BehaviorBridge::InvokeFurPlayablePlayEndAction(int furEntityInsId,
+                                                          const std::string& args) const {
+  return Filled(furPlayablePlayEndActionHandler, "SetFurPlayablePlayEndActionHandler")(
+      furEntityInsId, args);
+}
+
 NodeStatus BehaviorBridge::InvokeFurPlayablePlayCharAnimationActionStart(
     FurPlayablePlayCharAnimationActionArgs& args) const {
   return Filled(furPlayablePlayCharAnimationActionStartHandler,
@@ -143,12 +149,6 @@ NodeStatus BehaviorBridge::InvokeFurPlayableCharFollowBoneActionStart(
   return Filled(furPlayableCharFollowBoneActionStartHandler,
                 "SetFurPlayableCharFollowBoneActionStartHandler")(furEntityInsId, charIndex,
                                                                   boneName);
-}
-
-NodeStatus BehaviorBridge::InvokeFurPlayablePlayEndAction(int furEntityInsId,
-                                                          const std::string& args) const {
-  return Filled(furPlayablePlayEndActionHandler, "SetFurPlayablePlayEndActionHandler")(
-      furEntityInsId, args);
 }
 
 NodeStatus BehaviorBridge::InvokeFurPlayableStartAction(FurPlayableStartActionArgs& args) const {

@@ -4,9 +4,16 @@
 #include <string>
 
 #include "engine/behavior/behavior_node.h"
-#include "playables/fur_playable_args.h"
+#include "playables/fur_playable_nodes.h"
 
 namespace r417::GameCore {
+
+// The nodes' records, as handlers name them.
+using FurPlayableStartActionArgs = FurPlayableStartAction::FurPlayableStartActionArgs;
+using FurPlayablePlayCharAnimationActionArgs =
+    FurPlayablePlayCharAnimationAction::FurPlayablePlayCharAnimationActionArgs;
+using FurPlayablePlayFurAnimationActionArgs =
+    FurPlayablePlayFurAnimationAction::FurPlayablePlayFurAnimationActionArgs;
 
 /// The handlers to which the graph nodes hand every decision. The gameplay code sets them before a
 /// graph runs, and they stay until they are replaced.
@@ -55,6 +62,19 @@ class BehaviorBridge {
   Engine::NodeStatus InvokeActionStart(int charId, const std::string& actionName) const;
   Engine::NodeStatus InvokeCharGetStatusAction(int charId) const;
   int InvokeActionSelect(int charId) const;
+  Engine::NodeStatus InvokeFurPlayablePlayEndAction(int furEntityInsId,
+                                                    const std::string& args) const;
+
+ private:
+  friend class FurPlayableCharFollowBoneAction;
+  friend class FurPlayableCharMoveAction;
+  friend class FurPlayableCharSetSortingOrderAction;
+  friend class FurPlayablePlayCharAnimationAction;
+  friend class FurPlayablePlayFurAnimationAction;
+  friend class FurPlayableStartAction;
+
+  BehaviorBridge() = default;
+
   Engine::NodeStatus InvokeFurPlayablePlayCharAnimationActionStart(
       FurPlayablePlayCharAnimationActionArgs& args) const;
   Engine::NodeStatus InvokeFurPlayablePlayCharAnimationActionUpdate(
@@ -72,12 +92,7 @@ class BehaviorBridge {
                                                                      int sortingOrder) const;
   Engine::NodeStatus InvokeFurPlayableCharFollowBoneActionStart(int furEntityInsId, int charIndex,
                                                                 const std::string& boneName) const;
-  Engine::NodeStatus InvokeFurPlayablePlayEndAction(int furEntityInsId,
-                                                    const std::string& args) const;
   Engine::NodeStatus InvokeFurPlayableStartAction(FurPlayableStartActionArgs& args) const;
-
- private:
-  BehaviorBridge() = default;
 
   CharActionHandler charStartActionHandler;
   CharStatusHandler charGetStatusActionHandler;

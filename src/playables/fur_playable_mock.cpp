@@ -65,11 +65,11 @@ void FurPlayableMock::Stop() {
 }
 
 void FurPlayableMock::ApplyTurnFlag(const FurPlayableMockChar& mockChar, CharTurnFlag flag) {
-  if (mockChar.FrontSkeleton) mockChar.FrontSkeleton->Owner().SetActive(!FacesBack(flag));
-  if (mockChar.BackSkeleton) mockChar.BackSkeleton->Owner().SetActive(FacesBack(flag));
-  if (const auto& shown = FacesBack(flag) ? mockChar.BackSkeleton : mockChar.FrontSkeleton) {
-    shown->scaleX = FacesLeft(flag) ? -1 : 1;
-  }
+  const Ref<SkeletonAnimation> front = mockChar.FrontSkeleton;
+  const Ref<SkeletonAnimation> back = mockChar.BackSkeleton;
+  if (const auto& shown = FacesBack(flag) ? back : front) shown->scaleX = FacesLeft(flag) ? -1 : 1;
+  if (front) front->Owner().SetActive(!FacesBack(flag));
+  if (back) back->Owner().SetActive(FacesBack(flag));
 }
 
 Ref<SkeletonAnimation> FurPlayableMock::GetActiveSkeleton(const FurPlayableMockChar& mockChar,
@@ -112,17 +112,20 @@ std::shared_ptr<FurPlayableMockContext> FurPlayableMock::TryGetContext(int id) {
   return nullptr;
 }
 
-FurPlayableMockChar* FurPlayableMock::TryGetMockChar(FurPlayableMockContext& context,
+FurPlayableMockChar* FurPlayableMock::TryGetMockChar(const FurPlayableMockContext& context,
                                                      int charIndex) {
-  if (charIndex < 0 || charIndex >= std::ssize(context.Characters)) {
+  std::vector<FurPlayableMockChar>& characters = context.Characters();
+  // One that was added during the run has no place in the context's lists.
+  if (charIndex < 0 ||
+      charIndex >= std::min(std::ssize(characters), std::ssize(context.CharTweens))) {
     Console::Warning(Format("[FurPlayableMock] charIndex {0} out of range", charIndex));
     return nullptr;
   }
-  if (!context.Characters[charIndex].Root) {
+  if (!characters[charIndex].Root) {
     Console::Warning(Format("[FurPlayableMock] Characters[{0}] has no Root", charIndex));
     return nullptr;
   }
-  return &context.Characters[charIndex];
+  return &characters[charIndex];
 }
 
 NodeStatus FurPlayableMock::OnPlayEnd(int furEntityInsId, const std::string& outcome) {
@@ -162,7 +165,7 @@ void FurPlayableMock::MakeContext() {
       FurPlayableMockContext{.EntityInsId = MockEntityInsId,
                              .Entity = TargetEntity,
                              .ActiveSlot = ActiveSlot,
-                             .Characters = Characters,
+                             .Player = this,
                              .CharTweens = std::vector<Tween>(count),
                              .CharTurnFlags = std::vector(count, CharTurnFlag::FrontR),
                              .Grid = Grid,

@@ -46,7 +46,7 @@ class FurPlayableMock : public Engine::Component {
 
   // These warn, and answer null, when there is none.
   static std::shared_ptr<FurPlayableMockContext> TryGetContext(int id);
-  static FurPlayableMockChar* TryGetMockChar(FurPlayableMockContext& context, int charIndex);
+  static FurPlayableMockChar* TryGetMockChar(const FurPlayableMockContext& context, int charIndex);
 
  private:
   void OnDestroy() override { DropContext(); }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/scene/scene_object.h"
+#include "playables/fur_playable_mock.h"
 
 namespace r417::GameCore {
 
@@ -21,6 +22,10 @@ void FurPlayableMockChar::Init() {
   };
   findView(0, FrontSkeleton, FrontRenderer);
   findView(1, BackSkeleton, BackRenderer);
+}
+
+std::vector<FurPlayableMockChar>& FurPlayableMockContext::Characters() const {
+  return Player->Characters;
 }
 
 void FurPlayableMockContext::Cancel() {

@@ -8,11 +8,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/tasks/cancellation.h"
 #include "engine/tilemap/grid.h"
-#include "playables/fur_playable_args.h"
+#include "playables/char_turn_flag.h"
 #include "playables/sbs_fur_playable_info.h"
 #include "simbuild/entity/sbs_entity.h"
 
 namespace r417::GameCore {
+
+class FurPlayableMock;
 
 /// A character of a preview.
 struct FurPlayableMockChar {
@@ -30,12 +32,12 @@ struct FurPlayableMockChar {
   void Init();
 };
 
-/// The state of one preview run. The lists have one entry for each character.
+/// The state of one preview run. The lists have one entry for each character that it began with.
 struct FurPlayableMockContext {
   int EntityInsId = 0;
   Engine::Ref<Zelt::SimBuildSystemV2::SBSEntity> Entity;
   SlotRef ActiveSlot;
-  std::vector<FurPlayableMockChar> Characters;
+  Engine::Ref<FurPlayableMock> Player;
   std::vector<Engine::Tween> CharTweens;
   std::vector<CharTurnFlag> CharTurnFlags;
   Engine::Ref<Engine::Grid> Grid;
@@ -46,6 +48,8 @@ struct FurPlayableMockContext {
   std::vector<double> CharAnimEndTimes;
   std::shared_ptr<Engine::CancellationSource> CTS;
 
+  /// The player's own, so what `Init` finds in one run is there in the next.
+  std::vector<FurPlayableMockChar>& Characters() const;
   bool IsCancelled() const { return CTS && CTS->IsCancelled(); }
   /// Also stops every move.
   void Cancel();

@@ -16,6 +16,7 @@ namespace {
 using namespace Engine;
 using Context = FurPlayableMockContext;
 using Mock = FurPlayableMock;
+using Points = std::vector<Ref<Transform>>;
 
 template <class... Args>
 void Report(std::string_view pattern, const Args&... args) {
@@ -41,7 +42,7 @@ NodeStatus Start(const FurPlayableStartActionArgs& args) {
   if (!character) return NodeStatus::Failure;
   character->Init();
 
-  const std::vector<Ref<Transform>>& anchors = context->ActiveSlot->ParentList;
+  const Points anchors = context->ActiveSlot ? context->ActiveSlot->ParentList : Points();
   if (!Holds(anchors, args.InitialParentIndex) || !anchors[args.InitialParentIndex]) {
     Console::Error(
         Format("[FurPlayableMock] StartAction FAIL: invalid ParentIndex={0}, ParentList.Count={1}",
@@ -49,10 +50,11 @@ NodeStatus Start(const FurPlayableStartActionArgs& args) {
     return NodeStatus::Failure;
   }
   Transform& anchor = *anchors[args.InitialParentIndex];
+  Transform& root = *character->Root;
   Mock::SetCharSortingOrder(*character, args.InitialSortingOrder);
-  anchor.SetPosition(character->Root->Position());
-  character->Root->Owner().SetParent(anchor.Owner());
-  character->Root->SetLocalPosition({});
+  anchor.SetPosition(root.Position());
+  root.Owner().SetParent(anchor.Owner());
+  root.SetLocalPosition({});
   context->CharTurnFlags[args.CharIndex] = args.InitialTurnFlag;
   Report("StartAction: Root re-parented to ParentList[{0}] = {1}", args.InitialParentIndex,
          anchor.Owner().name);
@@ -66,12 +68,13 @@ NodeStatus StartAnimation(const FurPlayablePlayCharAnimationActionArgs& args) {
   const FurPlayableMockChar* character = Mock::TryGetMockChar(*context, args.CharIndex);
   if (!character) return NodeStatus::Failure;
 
+  const Ref<SkeletonAnimation> skeleton = Mock::GetActiveSkeleton(*character, args.TurnFlag);
   Mock::ApplyTurnFlag(*character, args.TurnFlag);
   context->CharTurnFlags[args.CharIndex] = args.TurnFlag;
   const int loops = args.LoopCountMin < args.LoopCountMax
                         ? Random::Below(args.LoopCountMin, args.LoopCountMax)
                         : args.LoopCountMin;
-  if (const Ref<SkeletonAnimation> skeleton = Mock::GetActiveSkeleton(*character, args.TurnFlag)) {
+  if (skeleton) {
     const double duration = skeleton->Play(0, args.AnimationName, true);
     if (!args.EmoName.empty()) skeleton->Play(1, args.EmoName, false);
     context->CharAnimEndTimes[args.CharIndex] = Time::Now() + duration * loops;
@@ -102,7 +105,8 @@ std::optional<Vec3> SeatEnd(const Context& context, int charIndex) {
 }
 
 std::optional<Vec3> MovePoint(const Context& context, int index) {
-  const auto points = context.ActiveSlot->MovePoints.value_or(std::vector<Ref<Transform>>());
+  const Points points =
+      context.ActiveSlot ? context.ActiveSlot->MovePoints.value_or(Points()) : Points();
   if (Holds(points, index)) return points[index]->Position();
   Console::Warning(
       Format("[FurPlayableMock] CharMove: moveToPosIndex {0} out of range (MovePoints.Length={1})",

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/behavior/behavior_node.h"
-#include "playables/fur_playable_args.h"
+#include "playables/char_turn_flag.h"
 
 // The nodes that furniture playables are written in. Each reads its fields and lets a handler of
 // `BehaviorBridge` decide. An unbound field is 0, false or "", but for `Front`, which is true, and
@@ -27,6 +27,15 @@ class FurPlayableAction : public Engine::ActionNode {
 /// Prepares a character: its facing, its sorting order and the anchor that carries it.
 class FurPlayableStartAction : public FurPlayableAction {
  public:
+  struct FurPlayableStartActionArgs {
+    int FurEntityInsId = 0;
+    int CharIndex = 0;
+    CharTurnFlag InitialTurnFlag = CharTurnFlag::FrontR;
+    int InitialSortingOrder = 0;
+    /// Into the slot's `ParentList`.
+    int InitialParentIndex = 0;
+  };
+
   Engine::BlackboardField<int> CharIndex;
   Engine::BlackboardField<bool> InitialFront;
   Engine::BlackboardField<bool> InitialLeft;
@@ -42,6 +51,19 @@ class FurPlayableStartAction : public FurPlayableAction {
 /// Turns a character and plays one of its animations a number of times.
 class FurPlayablePlayCharAnimationAction : public FurPlayableAction {
  public:
+  struct FurPlayablePlayCharAnimationActionArgs {
+    int FurEntityInsId = 0;
+    int CharIndex = 0;
+    CharTurnFlag TurnFlag = CharTurnFlag::FrontR;
+    std::string AnimationName;
+    int LoopCountMin = 1;
+    int LoopCountMax = 0;
+    std::string EmoName;
+    bool EnableMove = false;
+    int MoveToPosIndex = 0;
+    std::string FurAnimationName;
+  };
+
   Engine::BlackboardField<int> CharIndex;
   Engine::BlackboardField<std::string> AnimationName;
   Engine::BlackboardField<std::string> EmoName;
@@ -66,6 +88,12 @@ class FurPlayablePlayCharAnimationAction : public FurPlayableAction {
 /// Plays one of the furniture's own animations.
 class FurPlayablePlayFurAnimationAction : public FurPlayableAction {
  public:
+  struct FurPlayablePlayFurAnimationActionArgs {
+    int FurEntityInsId = 0;
+    std::string AnimationName;
+    int LoopCount = 1;
+  };
+
   Engine::BlackboardField<std::string> AnimationName;
   Engine::BlackboardField<int> LoopCount;
   Engine::BlackboardField<std::string> Desc;

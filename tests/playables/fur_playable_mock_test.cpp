@@ -1,13 +1,11 @@
 #include "playables/fur_playable_mock.h"
 
-#include "simbuild/sbs_global_setting_v2.h"
-#include "support/engine_test.h"
+#include "support/sim_build.h"
 
 namespace r417::GameCore {
 namespace {
 
 using namespace Engine;
-using Zelt::SimBuildSystemV2::SBSGlobalSettingV2;
 
 constexpr auto kStart = R"("258daa42874bc267fda0373faacdff42")";
 constexpr auto kAnimate = R"("af0f2f726310ca68ec8ce3b5793ce724")";
@@ -18,13 +16,9 @@ constexpr auto kEnd = R"("bd1251df7674c2e49eec8f1e506e531e")";
 /// A node's id, and its fields beside the furniture's id.
 using Node = std::pair<std::string, std::string>;
 
-class Preview : public Testing::EngineTest {
+class Preview : public Testing::SimBuildTest {
  public:
   Preview() {
-    host.app.layers.emplace_back("Entity");
-    host.app.sortingLayers.emplace_back("SBS_Entity");
-    SBSGlobalSettingV2::Instance = std::make_shared<SBSGlobalSettingV2>();
-    SBSGlobalSettingV2::Instance->EntityLayerMaskName = "Entity";
     WriteResource("Doll.json",
                   R"({"bones": [{"name": "root"}], "animations": {"nod": {"duration": 0.5}}})");
   }
@@ -115,6 +109,17 @@ TEST_F(Preview, StoppingHaltsTheWalkAndUndoesTheMirroring) {
   StepSeconds(0.2);
   EXPECT_EQ(doll->GetTransform().Position(), place);
   EXPECT_EQ(mock->TargetEntity->GetTransform().LocalScale().x, 1);
+}
+
+TEST_F(Preview, AnAnimationTakesNoTimeUntilItsCharactersViewsAreFound) {
+  Stage({{kAnimate, R"("AnimationName": "nod")"}, {kStart, R"("CharIndex": 0)"}});
+  mock->Play();
+  Step(2);
+  EXPECT_EQ(Status(), NodeStatus::Success);
+
+  mock->Play();  // with the views that the first run's start node found
+  StepSeconds(0.4);
+  EXPECT_EQ(Status(), NodeStatus::Waiting);
 }
 
 TEST_F(Preview, ANodeThatCannotBePlayedFailsAndSaysWhy) {

@@ -1,8 +1,11 @@
 #include "engine/base/format.h"
 #include "engine/behavior/behavior_agent.h"
 #include "engine/content/asset_source.h"
+#include "engine/scene/template.h"
 #include "playables/behavior_bridge.h"
-#include "support/engine_test.h"
+#include "playables/sbs_fur_playable_info.h"
+#include "simbuild/entity/sbs_entity.h"
+#include "support/sim_build.h"
 
 namespace r417::GameCore {
 namespace {
@@ -10,7 +13,7 @@ namespace {
 using namespace Engine;
 using testing::ElementsAre;
 
-class GraphNodes : public Testing::EngineTest {
+class GraphNodes : public Testing::SimBuildTest {
  public:
   static constexpr auto kStart = "258daa42874bc267fda0373faacdff42";
   static constexpr auto kCharAnimation = "af0f2f726310ca68ec8ce3b5793ce724";
@@ -88,6 +91,35 @@ TEST_F(GraphNodes, AMoveReadsItsVariablesAgainAtEachUpdate) {
   agent.SetVariable("Id", 8);
   EXPECT_EQ(Tick(), NodeStatus::Failure);
   EXPECT_THAT(calls, ElementsAre("7 2 -1 1.5", "8 2"));
+}
+
+TEST_F(GraphNodes, FurnitureOfOneTemplateKeepsItsOwnIdAndNodeState) {
+  WriteResource("Rock.json", R"({"variables": {"FurEntityInsId": 0}, "root": "it", "nodes": {"it":
+    {"node": "9f3b7c2a1e4d48a6b5c0d9e8f7a61b23", "FurEntityInsId": {"variable": "FurEntityInsId"}, "LoopCount": 3}}})");
+  WriteResource("Chair.json", R"({"components": [
+    {"type": "SBSEntity", "Parts": ["."]}, {"type": "SBSEntityPart"}, {"type": "BehaviorAgent"},
+    {"type": "SBSFurPlayableInfo", "Slots": [{"Dir": 1, "BehaviorGraph": "Rock"}]}]})");
+  bridge.SetFurPlayablePlayFurAnimationActionStartHandler(
+      [](auto&) { return NodeStatus::Running; });
+  bridge.SetFurPlayablePlayFurAnimationActionUpdateHandler([&](auto& args) {
+    calls.push_back(Format("{0}: {1} left", args.FurEntityInsId, --args.LoopCount));
+    return args.LoopCount > 0 ? NodeStatus::Running : NodeStatus::Success;
+  });
+
+  const auto source = BuiltInResources().Load<Template>("Chair");
+  const std::vector chairs = {source->Instantiate(), source->Instantiate()};
+  for (int id = 11; const Ref<SceneObject>& chair : chairs) {
+    const auto entity = chair->GetComponent<Zelt::SimBuildSystemV2::SBSEntity>();
+    entity->EntityInsId = id++;
+    entity->RuntimeInit();
+  }
+  for (const Ref<SceneObject>& chair : chairs) {
+    const auto own = chair->GetComponent<BehaviorAgent>();
+    own->SetGraph(chair->GetComponent<SBSFurPlayableInfo>()->Slots[0].BehaviorGraph);
+    own->Restart();
+    Step(2);
+  }
+  EXPECT_THAT(calls, ElementsAre("11: 2 left", "11: 1 left", "11: 0 left", "12: 2 left"));
 }
 
 TEST_F(GraphNodes, ACharactersActionRunsUntilItsHandlerSaysOtherwise) {
