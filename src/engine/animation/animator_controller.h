@@ -14,13 +14,13 @@ namespace Engine {
 ///       "states": [
 ///         {"name": "idle"},
 ///         {"name": "enter", "length": 0.2, "tracks": [
-///           {"target": "Panel", "field": "scale", "ease": "OutBack", "keys": [[0, 0.8], [0.2,
-///           1]]},
+///           {"target": "Panel", "field": "scale", "ease": "OutBack",
+///            "keys": [[0, 0.8], [0.2, 1]]},
 ///           {"target": ".:CanvasGroup", "field": "alpha", "keys": [[0, 0], [0.2, 1]]}]}],
 ///       "transitions": [
 ///         {"to": "enter", "trigger": "Open"},
-///         {"from": "enter", "to": "idle", "afterEnd": true, "parameter": "Locked", "equals":
-///         0}]}]}
+///         {"from": "enter", "to": "idle", "afterEnd": true,
+///          "parameter": "Locked", "equals": 0}]}]}
 class AnimatorController : public Asset {
  public:
   /// Drives one authored field that is made of numbers.

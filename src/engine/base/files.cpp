@@ -17,25 +17,24 @@
 namespace Engine {
 namespace {
 
-[[noreturn]] void ThrowErrno(std::string_view action, const Path& path) {
+[[noreturn]] void ThrowUnreadable(const Path& path) {
   const int code = errno;
-  throw Error(
-      code == ENOENT ? ErrorKind::FileNotFound : ErrorKind::Io,
-      Format("cannot {0} {1}: {2}", action, path.string(), std::generic_category().message(code)));
+  throw Error(code == ENOENT ? ErrorKind::FileNotFound : ErrorKind::Io,
+              Format("cannot read {0}: {1}", path.string(), std::generic_category().message(code)));
 }
 
 }  // namespace
 
 std::string ReadFile(const Path& path) {
   const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) ThrowErrno("read", path);
+  if (file < 0) ThrowUnreadable(path);
   const ScopeGuard closer([file] { close(file); });
 
   std::string bytes;
   std::array<char, 65'536> block;
   while (const ssize_t count = read(file, block.data(), block.size())) {
     if (count > 0) bytes.append(block.data(), count);
-    if (count < 0 && errno != EINTR) ThrowErrno("read", path);
+    if (count < 0 && errno != EINTR) ThrowUnreadable(path);
   }
   return bytes;
 }

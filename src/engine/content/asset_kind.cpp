@@ -29,8 +29,16 @@ std::shared_ptr<Asset> AssetKind::CreateFor(const AuthoredValue& record) const {
 }
 
 void AssetKind::Fill(Asset& asset, const AuthoredValue& record) const {
-  Types::NamedBy(record, described).Read(asset, record);
-  record.Blame([&] { asset.OnLoaded(); });
+  const TypeInfo& named = Types::NamedBy(record, described);
+  try {
+    named.Read(asset, record);
+    record.Blame([&] { asset.OnLoaded(); });
+  } catch (...) {
+    // Blank again, or a record that names it back would keep both alive and pass for loaded.
+    const std::shared_ptr<Authored> blank = named.create();
+    named.fields().Copy(dynamic_cast<void*>(&asset), dynamic_cast<void*>(blank.get()), {});
+    throw;
+  }
 }
 
 }  // namespace Engine

@@ -5,22 +5,21 @@
 #include "engine/base/console.h"
 #include "engine/base/files.h"
 #include "engine/base/format.h"
+#include "engine/base/json.h"
 #include "engine/host/host.h"
 
 namespace Engine::Preferences {
 namespace {
 
-using nlohmann::json;
-
 bool changed = false;
 
 Path File() { return TheHost().dataFolder / "preferences.json"; }
 
-json Load() {
+Json Load() {
   std::error_code ignored;
-  if (!std::filesystem::exists(File(), ignored)) return json::object();
+  if (!std::filesystem::exists(File(), ignored)) return Json::object();
   try {
-    json values = json::parse(ReadFile(File()));
+    Json values = ParseJson(ReadFile(File()));
     if (!values.is_object()) throw Error(ErrorKind::Format, "it is not a JSON object");
     return values;
   } catch (...) {
@@ -28,16 +27,16 @@ json Load() {
     Console::Warning(Format("The preferences are unreadable and are set aside as {0}: {1}",
                             aside.string(), CaughtError().Message()));
     std::filesystem::rename(File(), aside, ignored);
-    return json::object();
+    return Json::object();
   }
 }
 
-json& Values() {
-  static json values = Load();
+Json& Values() {
+  static Json values = Load();
   return values;
 }
 
-void Set(const std::string& key, json value) {
+void Set(const std::string& key, Json value) {
   Values()[key] = std::move(value);
   changed = true;
 }
@@ -60,7 +59,7 @@ void SetString(const std::string& key, const std::string& value) { Set(key, valu
 
 void Save() {
   if (!changed) return;
-  WriteFile(File(), Values().dump(2, ' ', false, json::error_handler_t::replace));
+  WriteFile(File(), Values().dump(2, ' ', false, Json::error_handler_t::replace));
   changed = false;
 }
 

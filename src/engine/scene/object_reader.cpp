@@ -1,10 +1,22 @@
 #include "engine/scene/object_reader.h"
 
+#include "engine/base/scope_guard.h"
 #include "engine/base/text.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/template.h"
 
 namespace Engine {
+namespace {
+
+// Counted across files, since a template is read in the middle of the one that uses it.
+constexpr int kMaxDepth = 200;
+int depth = 0;
+
+void RefuseInOverride(const AuthoredValue& record, const std::string& member) {
+  if (record.Find(member)) record.Fail("an override cannot have a \"" + member + "\"");
+}
+
+}  // namespace
 
 std::shared_ptr<SceneObject> ObjectReader::ReadObject(const AuthoredValue& record) {
   ObjectReader reader;
@@ -17,6 +29,7 @@ std::shared_ptr<SceneObject> ObjectReader::ReadScene(const AuthoredValue& record
   FieldList().Read(nullptr, record, {"objects"});
   ObjectReader reader;
   std::shared_ptr<SceneObject> holder = SceneObject::CreateDetached("");
+  reader.sceneTop_ = holder.get();
   if (const auto objects = record.Find("objects")) reader.AddChildren(*holder, *objects);
   reader.FillComponents();
   return holder;
@@ -32,6 +45,10 @@ std::shared_ptr<SceneObject> ObjectReader::Build(const AuthoredValue& record, in
 }
 
 void ObjectReader::Apply(SceneObject& object, const AuthoredValue& record) {
+  if (depth == kMaxDepth) record.Fail("nested too deeply");
+  ++depth;
+  const ScopeGuard leave([] { --depth; });
+
   FieldsOf<Transform>().Read(
       object.transform_, record,
       {"name", "active", "layer", "template", "overrides", "components", "children"});
@@ -57,8 +74,10 @@ void ObjectReader::Override(SceneObject& object, const std::string& target,
   Object* found = Resolve(object, target, [](Object& /*any*/) { return true; });
   if (!found) record.Fail("there is nothing at \"" + target + "\"");
   if (auto* component = dynamic_cast<Component*>(found)) {
+    RefuseInOverride(record, "type");
     unfilled_.push_back({*component, record});
   } else {
+    RefuseInOverride(record, "template");
     Apply(static_cast<SceneObject&>(*found), record);
   }
 }
@@ -72,14 +91,19 @@ void ObjectReader::AddChildren(SceneObject& parent, const AuthoredValue& records
 void ObjectReader::FillComponents() {
   for (const auto& [component, record] : unfilled_) {
     const AuthoredValue withReferences = record.WithResolver(
-        [&owner = component.Owner()](const std::string& reference, bool (*accepts)(Object&)) {
-          return Resolve(owner, reference, accepts);
+        [this, &owner = component.Owner()](const std::string& reference, bool (*accepts)(Object&)) {
+          Object* found = Resolve(owner, reference, accepts);
+          return IsSceneTop(found) ? nullptr : found;
         });
     component.type_->fields().Read(dynamic_cast<void*>(&component), withReferences,
                                    {"type", "enabled"});
     if (const auto enabled = record.Find("enabled")) component.enabled_ = enabled->AsBool();
   }
   for (const auto& [component, record] : unfilled_) record.Blame([&] { component.OnLoaded(); });
+}
+
+bool ObjectReader::IsSceneTop(const Object* object) const {
+  return sceneTop_ && (object == sceneTop_ || object == sceneTop_->transform_);
 }
 
 Object* ObjectReader::Resolve(SceneObject& from, const std::string& reference,

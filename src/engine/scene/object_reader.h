@@ -45,7 +45,10 @@ class ObjectReader {
   void Override(SceneObject& object, const std::string& target, const AuthoredValue& record);
   void AddChildren(SceneObject& parent, const AuthoredValue& records);
   void FillComponents();
+  bool IsSceneTop(const Object* object) const;
 
+  /// Holds a scene's roots only while they are read: a path may cross it, but not end at it.
+  const SceneObject* sceneTop_ = nullptr;
   std::vector<Unfilled> unfilled_;
 };
 

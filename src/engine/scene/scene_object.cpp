@@ -97,23 +97,31 @@ void SceneObject::DestroyNow() {
   RefreshActivity({this});
 
   // An OnDestroy may move objects into this hierarchy, or out of it.
+  std::vector<Ref<SceneObject>> reached;
   for (bool retiredOne = true; retiredOne && !IsDestroyed();) {
     retiredOne = false;
     for (const auto& component : GetComponentsInChildren<Component>(Search::IncludeInactive)) {
       if (!component || component->retired_ || !component->Owner().IsWithin(*this)) continue;
+      reached.emplace_back(component->Owner());
       component->Retire();
       retiredOne = true;
     }
   }
-  if (IsDestroyed()) return;  // together with something above it
 
-  const Ref<SceneObject> formerParent = Parent();
-  LifeCycle::KeepUntilFrameEnds(Detach());
-  for (const Ref<SceneObject>& object : SelfAndDescendants(Search::IncludeInactive)) {
-    for (const auto& component : object->components_) component->MarkDestroyed();
-    object->MarkDestroyed();
+  if (!IsDestroyed()) {  // else it went together with something above it
+    const Ref<SceneObject> formerParent = Parent();
+    LifeCycle::KeepUntilFrameEnds(Detach());
+    for (const Ref<SceneObject>& object : SelfAndDescendants(Search::IncludeInactive)) {
+      for (const auto& component : object->components_) component->MarkDestroyed();
+      object->MarkDestroyed();
+    }
+    if (formerParent) formerParent->NotifyChildrenChanged();
   }
-  if (formerParent) formerParent->NotifyChildrenChanged();
+
+  // One that was moved out too late would live on with components that never run again.
+  for (const Ref<SceneObject>& object : reached) {
+    if (object) object->DestroyNow();
+  }
 }
 
 Ref<Scene> SceneObject::GetScene() const { return parent_ ? parent_->GetScene() : scene_; }

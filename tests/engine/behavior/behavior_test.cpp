@@ -102,6 +102,7 @@ TEST_F(Behavior, AFaultyGraphIsRefusedWithItsPlace) {
       {R"({"node": "sequence", "children": ["a"]})", R"(children[0]: "a" closes a cycle)"},
       {R"({"node": "chore", "name": {"variable": "Who"}})", R"(name: unknown variable "Who")"},
       {R"({"node": "chore", "name": {"variable": "Count"}})", "is of another kind"},
+      {R"({"node": "chore", "name": {"variable": "Who", "or": 1}})", R"(unknown field "or")"},
       {R"({"node": "chore", "children": []})", "an action has no children"},
       {R"({"node": "chore"}, "b": {"node": "chore"})", "nodes.b: the root does not lead"},
   };

@@ -9,8 +9,12 @@ namespace {
 class Recipe : public Asset {
  public:
   int eggs = 0;
+  std::shared_ptr<Recipe> side;
 
-  static void Describe(Fields<Recipe>& fields) { fields.Add("eggs", &Recipe::eggs); }
+  static void Describe(Fields<Recipe>& fields) {
+    fields.Add("eggs", &Recipe::eggs);
+    fields.Add("side", &Recipe::side);
+  }
 };
 ENGINE_REGISTER_TYPE(Recipe);
 
@@ -109,6 +113,7 @@ TEST_F(AuthoredContent, WhatIsWrongIsNamedWithItsFileAndPlace) {
       {R"({"components": [{"type": "Recipe"}]})", "components[0]: Recipe is not a component"},
       {R"({"position": [1]})", "position: expected 3 numbers, found 1"},
       {R"({"template": "Loop"})", "Loop.json contains itself"},
+      {R"({"overrides": {".": {"template": "Loop"}}})", "an override cannot have a \"template\""},
       {cook(R"("label": 3)"), "at children[1].components[0].label: expected a text, found number"},
       {cook(R"("platform": "Toaster")"), "is none of Desktop, Android, IPhone"},
       {cook(R"("links": [{"to": "../Lid"}])"), R"(links[0].to: there is no Component at "../Lid")"},
@@ -117,6 +122,26 @@ TEST_F(AuthoredContent, WhatIsWrongIsNamedWithItsFileAndPlace) {
   };
   for (const auto& [json, expected] : cases) EXPECT_ERROR(Spawn(json), Content, expected);
   EXPECT_EQ(SceneObject::LiveCount(), 0);
+
+  WriteResource("Scenes/bad.json",
+                R"({"objects": [{"components": [{"type": "Cook", "pan": ".."}]}]})");
+  EXPECT_ERROR(Scenes::Load("bad"), Content, R"(pan: there is no SceneObject at "..")");
+}
+
+TEST_F(AuthoredContent, TemplatesWithinTemplatesCannotExhaustTheStack) {
+  for (int file = 0; file < 60; ++file) {
+    std::string json = R"({"template": "Doll)" + std::to_string(file + 1) + R"("})";
+    for (int level = 0; level < 95; ++level) json.insert(0, R"({"children": [)").append("]}");
+    WriteResource("Doll" + std::to_string(file), json);
+  }
+  EXPECT_ERROR(BuiltInResources().Load<Template>("Doll0"), Content, "nested too deeply");
+}
+
+TEST_F(AuthoredContent, ARecordInACycleWithAFaultyOneIsRefusedTooAndNeitherLeaks) {
+  WriteResource("Main.json", R"({"side": "Salad", "eggs": "many"})");
+  WriteResource("Salad.json", R"({"side": "Main"})");
+  EXPECT_ERROR(BuiltInResources().Load<Recipe>("Main"), Content, "Main.json at eggs");
+  EXPECT_ERROR(BuiltInResources().Load<Recipe>("Salad"), Content, "Main.json at eggs");
 }
 
 }  // namespace

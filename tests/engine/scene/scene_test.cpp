@@ -110,6 +110,17 @@ TEST_F(SceneTest, AChildRescuedInOnDestroySurvives) {
   EXPECT_TRUE(child->IsActiveAndEnabled());
 }
 
+TEST_F(SceneTest, AChildThatHasHadItsOnDestroyCannotBeRescued) {
+  const Ref<SceneObject> parent = SceneObject::Create("parent");
+  const Ref<Witness> child = Watch("child", parent);
+  child->planted["destroy"] = [&] { child->Owner().SetParent(nullptr); };
+  parent->Destroy();
+  Step();
+  EXPECT_FALSE(child);
+  EXPECT_EQ(std::ranges::count(journal, "child destroy"), 1);
+  EXPECT_THAT(Scenes::Roots(), IsEmpty());
+}
+
 TEST_F(SceneTest, TransformsFollowTheirParentsAndCanKeepTheirPlaceInTheWorld) {
   const Ref<SceneObject> parent = Spawn(
       R"({"position": [10, 0], "rotation": [0, 0, 90], "scale": [2, 2], "children": [{"position": [1, 0]}]})");
