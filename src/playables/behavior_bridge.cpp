@@ -12,9 +12,10 @@ using Engine::NodeStatus;
 /// A copy, so that a handler can replace itself.
 template <class Handler>
 Handler Filled(const Handler& slot, const char* setter) {
-  if (!slot)
+  if (!slot) {
     throw Engine::Error(Engine::ErrorKind::NullReference,
                         std::string("BehaviorBridge has no handler: call ") + setter);
+  }
   return slot;
 }
 

@@ -46,8 +46,9 @@ void FurPlayableMock::Play() {
   const SlotRef slot = FindSlot();
   if (!slot) return;
   ActiveSlot = slot;
-  if (!slot->BehaviorGraph)
+  if (!slot->BehaviorGraph) {
     return Console::Error("[FurPlayableMock] BehaviorGraph is null on slot");
+  }
   if (Characters.empty()) return Console::Error("[FurPlayableMock] No Characters assigned");
 
   MakeContext();

@@ -63,8 +63,9 @@ NodeStatus Start(const FurPlayableStartActionArgs& args) {
 
 NodeStatus StartAnimation(const FurPlayablePlayCharAnimationActionArgs& args) {
   const auto context = Mock::TryGetContext(args.FurEntityInsId);
-  if (!context || ReportIfCancelled(*context, "PlayCharAnim Start", args.CharIndex))
+  if (!context || ReportIfCancelled(*context, "PlayCharAnim Start", args.CharIndex)) {
     return NodeStatus::Failure;
+  }
   const FurPlayableMockChar* character = Mock::TryGetMockChar(*context, args.CharIndex);
   if (!character) return NodeStatus::Failure;
 
@@ -84,8 +85,9 @@ NodeStatus StartAnimation(const FurPlayablePlayCharAnimationActionArgs& args) {
 
 NodeStatus UpdateAnimation(const FurPlayablePlayCharAnimationActionArgs& args) {
   const auto context = Mock::TryGetContext(args.FurEntityInsId);
-  if (!context || ReportIfCancelled(*context, "PlayCharAnim", args.CharIndex))
+  if (!context || ReportIfCancelled(*context, "PlayCharAnim", args.CharIndex)) {
     return NodeStatus::Failure;
+  }
   if (Time::Now() < At(context->CharAnimEndTimes, args.CharIndex)) return NodeStatus::Running;
   Report("<color=green>PlayCharAnim DONE</color> entity={0} char#{1} anim={2}", args.FurEntityInsId,
          args.CharIndex, args.AnimationName);
@@ -116,8 +118,9 @@ std::optional<Vec3> MovePoint(const Context& context, int index) {
 
 NodeStatus StartMove(int id, int charIndex, int moveToPosIndex, float moveSpeed) {
   const auto context = Mock::TryGetContext(id);
-  if (!context || ReportIfCancelled(*context, "CharMove Start", charIndex))
+  if (!context || ReportIfCancelled(*context, "CharMove Start", charIndex)) {
     return NodeStatus::Failure;
+  }
   const FurPlayableMockChar* character = Mock::TryGetMockChar(*context, charIndex);
   if (!character) return NodeStatus::Failure;
   const std::optional<Vec3> target =

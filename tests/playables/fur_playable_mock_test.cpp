@@ -1,5 +1,6 @@
 #include "playables/fur_playable_mock.h"
 
+#include "engine/base/format.h"
 #include "support/sim_build.h"
 
 namespace r417::GameCore {
@@ -12,6 +13,7 @@ constexpr auto kAnimate = R"("af0f2f726310ca68ec8ce3b5793ce724")";
 constexpr auto kMove = R"("4a33b726c8afd4e0b7b77d149b939ec1")";
 constexpr auto kSort = R"("cca9e8f921ecec3ac5d432bc077b659d")";
 constexpr auto kEnd = R"("bd1251df7674c2e49eec8f1e506e531e")";
+constexpr auto kBoundId = R"("FurEntityInsId": {"variable": "FurEntityInsId"})";
 
 /// A node's id, and its fields beside the furniture's id.
 using Node = std::pair<std::string, std::string>;
@@ -30,8 +32,7 @@ class Preview : public Testing::SimBuildTest {
     for (int i = 0; const auto& [id, fields] : nodes) {
       const std::string name = '"' + std::to_string(i++) + '"';
       names += (names.empty() ? "" : ",") + name;
-      records += "," + name + R"(: {"node": )" + id + "," + fields +
-                 R"(, "FurEntityInsId": {"variable": "FurEntityInsId"}})";
+      records += Format(R"(, {0}: {{"node": {1}, {2}, {3}}})", name, id, fields, kBoundId);
     }
     const std::string file = "Graph" + std::to_string(++graphs_);
     WriteResource(file, R"({"variables": {"FurEntityInsId": 0}, "root": "all", "nodes": {"all":

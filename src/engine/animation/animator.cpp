@@ -63,15 +63,17 @@ void Animator::OnEnable() { animators.Add(*this); }
 void Animator::OnDisable() {
   animators.Remove(*this);
   if (keepsStateWhileDisabled) return;
-  for (Playhead& playhead : playheads_)
+  for (Playhead& playhead : playheads_) {
     playhead = {playhead.layer, &playhead.layer->states.front()};
+  }
   parameters_.clear();
 }
 
 std::vector<Animator::Playhead>& Animator::Playheads() {
   if (playheads_.empty() && controller_) {
-    for (const auto& layer : controller_->layers)
+    for (const auto& layer : controller_->layers) {
       playheads_.push_back({&layer, &At(layer.states, 0)});
+    }
   }
   return playheads_;
 }
@@ -110,7 +112,7 @@ void Animator::Apply(const AnimatorController::Track& track, float time) const {
   auto* target = static_cast<Component*>(ObjectReader::Resolve(Owner(), track.target, isComponent));
   const Field* field = target ? target->Type().fields().Find(track.field) : nullptr;
   if (!field || !field->Animate(dynamic_cast<void*>(target), track.Sample(time))) {
-    throw Error(ErrorKind::Content, Format("The animator of {0} cannot drive \"{1}\" of \"{2}\"",
+    throw Error(ErrorKind::Content, Format(R"(The animator of {0} cannot drive "{1}" of "{2}")",
                                            Owner().name, track.field, track.target));
   }
   target->OnLoaded();

@@ -42,7 +42,7 @@ void Skeleton::Animation::Describe(Fields<Animation>& fields) {
 
 std::shared_ptr<Skeleton> Skeleton::FromFile(const AssetFile& file) {
   const AuthoredValue top = AuthoredValue::Parse(file);
-  FieldList().Read(nullptr, top, {"bones", "animations"});
+  top.AllowOnly({"bones", "animations"});
   auto skeleton = std::make_shared<Skeleton>();
   skeleton->ReadBones(top.Member("bones"));
   if (const auto animations = top.Find("animations")) skeleton->ReadAnimations(*animations);
@@ -54,11 +54,13 @@ void Skeleton::ReadBones(const AuthoredValue& records) {
   const std::vector<AuthoredValue> places = records.Items();
   for (std::size_t i = 0; i < bones_.size(); ++i) {
     const Bone& bone = bones_[i];
-    if (bone.name.empty() || FindBone(bone.name) != i)
+    if (bone.name.empty() || FindBone(bone.name) != i) {
       places[i].Fail("a bone needs a name of its own");
+    }
     parents_.push_back(FindBone(bone.parent));
-    if (!bone.parent.empty() && !parents_[i])
+    if (!bone.parent.empty() && !parents_[i]) {
       places[i].Fail("unknown bone \"" + bone.parent + "\"");
+    }
     if (!bone.image) continue;
     materials_.push_back(Material::Create(nullptr));
     materials_.back()->properties.Set("_MainTex", bone.image->GetTexture());

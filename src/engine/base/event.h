@@ -31,8 +31,6 @@ class Event {
     });
   }
 
-  bool HasListeners() const { return !entries_.empty(); }
-
   void Raise(Args... args) const {
     for (const auto& entry : std::vector(entries_)) {
       if (!entry->removed) entry->listener(args...);

@@ -11,8 +11,9 @@ std::string FullTypeName(const std::type_info& type) {
   const std::unique_ptr<char, decltype(&std::free)> demangled(
       abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), &std::free);
   std::string name = demangled ? demangled.get() : type.name();
-  for (std::size_t at = 0; (at = name.find("::", at)) != std::string::npos;)
+  for (std::size_t at = 0; (at = name.find("::", at)) != std::string::npos;) {
     name.replace(at, 2, ".");
+  }
   return name;
 }
 

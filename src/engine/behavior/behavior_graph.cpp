@@ -12,7 +12,7 @@ constexpr int kMaxDepth = 200;
 
 std::shared_ptr<BehaviorGraphAsset> BehaviorGraphAsset::FromFile(const AssetFile& file) {
   const AuthoredValue top = AuthoredValue::Parse(file);
-  FieldList().Read(nullptr, top, {"variables", "root", "nodes"});
+  top.AllowOnly({"variables", "root", "nodes"});
 
   auto graph = std::make_shared<BehaviorGraphAsset>();
   if (const auto variables = top.Find("variables")) {
@@ -45,8 +45,9 @@ BehaviorGraphAsset::Plan BehaviorGraphAsset::ReadPlan(const AuthoredValue& name,
   plan.type->fields().Read(dynamic_cast<void*>(plan.fields.get()), *record, {"node", "children"});
 
   if (const auto children = record->Find("children")) {
-    if (!dynamic_cast<CompositeNode*>(plan.fields.get()))
+    if (!dynamic_cast<CompositeNode*>(plan.fields.get())) {
       children->Fail("an action has no children");
+    }
     for (const AuthoredValue& child : children->Items()) {
       plan.children.push_back(ReadPlan(child, used, depth + 1));
     }

@@ -13,7 +13,7 @@ std::map<std::string, const EnumNames*>& Enums() {
 }
 
 int ReadEnumVariable(const AuthoredValue& from) {
-  FieldList().Read(nullptr, from, {"enum", "value"});
+  from.AllowOnly({"enum", "value"});
   const std::string name = from.Member("enum").AsText();
   if (!Enums().contains(name)) from.Fail("unknown enumeration \"" + name + "\"");
   return static_cast<int>(ReadEnumValue(from.Member("value"), *Enums()[name]));
@@ -47,7 +47,7 @@ bool Blackboard::Set(const std::string& name, Value value) {
 }
 
 std::string ReadBinding(const AuthoredValue& from, const Blackboard::Value& like) {
-  FieldList().Read(nullptr, from, {"variable"});
+  from.AllowOnly({"variable"});
   std::string name = from.Member("variable").AsText();
   const std::optional<AuthoredValue> variables = from.Top().Find("variables");
   const std::optional<AuthoredValue> declared = variables ? variables->Find(name) : std::nullopt;

@@ -15,6 +15,9 @@ namespace Engine {
 ///
 /// An address is a path from the source's root; ".json" may be left out. "file#name" is a part of
 /// a file, and "builtin:address" one of the built-in resources.
+///
+/// Records may name each other, and are freed only if one of them holds the other weakly. Any other
+/// file that leads back to itself is an error.
 class AssetSource {
  public:
   AssetSource() = default;

@@ -1,5 +1,6 @@
 #include "engine/content/authored_value.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -93,6 +94,12 @@ AuthoredValue AuthoredValue::Member(const std::string& name) const {
   const std::optional<AuthoredValue> member = Find(name);
   if (!member) Fail("\"" + name + "\" is missing");
   return *member;
+}
+
+void AuthoredValue::AllowOnly(std::initializer_list<std::string_view> members) const {
+  for (const auto& [name, value] : Members()) {
+    if (std::ranges::count(members, name) == 0) value.Fail("unknown field \"" + name + "\"");
+  }
 }
 
 void AuthoredValue::Fail(const std::string& problem) const {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,8 @@ class AuthoredValue {
   std::optional<AuthoredValue> Find(const std::string& member) const;
   /// One that must be there.
   AuthoredValue Member(const std::string& name) const;
+  /// Fails for a record that has any other member.
+  void AllowOnly(std::initializer_list<std::string_view> members) const;
 
   [[noreturn]] void Fail(const std::string& problem) const;
   /// Runs `step`, and reports its failure as one of this value.

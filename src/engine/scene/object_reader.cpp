@@ -26,7 +26,7 @@ std::shared_ptr<SceneObject> ObjectReader::ReadObject(const AuthoredValue& recor
 }
 
 std::shared_ptr<SceneObject> ObjectReader::ReadScene(const AuthoredValue& record) {
-  FieldList().Read(nullptr, record, {"objects"});
+  record.AllowOnly({"objects"});
   ObjectReader reader;
   std::shared_ptr<SceneObject> holder = SceneObject::CreateDetached("");
   reader.sceneTop_ = holder.get();

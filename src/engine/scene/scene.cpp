@@ -56,8 +56,9 @@ Task<> Scenes::Unload(Ref<Scene> scene, std::function<void(float)> onProgress) {
   if (&*scene == &kept) throw Error(ErrorKind::Argument, "the kept objects cannot be unloaded");
   const std::size_t total = scene->roots_.size();
   for (std::size_t done = 0; done == 0 || done < total; done += kRootsUnloadedPerFrame) {
-    if (onProgress)
+    if (onProgress) {
       onProgress(done == 0 ? 0 : static_cast<float>(done) / static_cast<float>(total));
+    }
     co_await NextFrame();
     DestroyRoots(scene, kRootsUnloadedPerFrame);
   }

@@ -6,8 +6,9 @@
 #include "engine/tasks/cancellation.h"
 #include "engine/tasks/task.h"
 
-// The waits are checked once a frame, after `OnUpdate`, in the order in which they began. A
-// cancelled token ends one with the cancellation error.
+// The waits are checked once a frame, after `OnUpdate`, in the order in which they began; a flow
+// that goes from one wait straight to the next keeps its place. A cancelled token ends a wait with
+// the cancellation error.
 
 namespace Engine {
 

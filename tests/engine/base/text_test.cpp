@@ -27,8 +27,9 @@ TEST(Format, FillsHolesInTheirFormats) {
       {"<{0}>", {std::optional<int>()}, "<>"},
       {"{0:yyyy-MM-dd HH:mm:ss.fff}", {moment}, "2023-11-15 06:13:20.045"},
   };
-  for (const auto& [pattern, args, expected] : cases)
+  for (const auto& [pattern, args, expected] : cases) {
     EXPECT_EQ(FormatWith(pattern, args), expected);
+  }
 }
 
 TEST(Format, RefusesBadPatterns) {

@@ -106,8 +106,9 @@ TEST_F(Behavior, AFaultyGraphIsRefusedWithItsPlace) {
       {R"({"node": "chore", "children": []})", "an action has no children"},
       {R"({"node": "chore"}, "b": {"node": "chore"})", "nodes.b: the root does not lead"},
   };
-  for (const auto& [node, expected] : cases)
+  for (const auto& [node, expected] : cases) {
     EXPECT_ERROR(GraphOf(withRoot(node)), Content, expected);
+  }
 }
 
 }  // namespace
