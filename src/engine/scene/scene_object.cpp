@@ -224,8 +224,9 @@ int SceneObject::SiblingIndex() const {
   if (!parent_ && !scene_) return 0;
   // From the back, where the short-lived objects are.
   const List& siblings = Siblings();
-  const auto place = std::find_if(siblings.rbegin(), siblings.rend(),
-                                  [this](const auto& sibling) { return sibling.get() == this; });
+  const auto place =
+      std::ranges::find_if(siblings.rbegin(), siblings.rend(),
+                           [this](const auto& sibling) { return sibling.get() == this; });
   return static_cast<int>(siblings.rend() - place) - 1;
 }
 
