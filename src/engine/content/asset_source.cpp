@@ -87,8 +87,10 @@ bool FolderSource::Contains(const std::string& path) const {
 std::string FolderSource::ReadBytes(const std::string& path) { return ReadFile(folder_ / path); }
 
 AssetSource& BuiltInResources() {
-  static FolderSource resources(TheHost().appFolder / "Resources");
-  return resources;
+  // By folder, so that an early call does not settle it before the host has been filled.
+  static std::map<Path, FolderSource> sources;
+  const Path folder = TheHost().appFolder / "Resources";
+  return sources.try_emplace(folder, folder).first->second;
 }
 
 std::string ResolveAddress(const std::string& reference, const std::string& from) {
