@@ -22,6 +22,7 @@ std::shared_ptr<LogSink> CurrentSink() {
 }
 
 std::string FillTemplate(const LogEvent& event, bool quoteTexts) {
+  if (event.values.empty()) return std::string(event.messageTemplate);
   int nextNamed = 0;
   const auto fill = [&](std::string_view name, std::string_view format) {
     const std::optional<int> number = Engine::ParseInt(name);
@@ -29,11 +30,11 @@ std::string FillTemplate(const LogEvent& event, bool quoteTexts) {
     return quoteTexts && value.IsText() ? '"' + value.Text() + '"' : value.Text(format);
   };
   try {
-    if (!event.values.empty()) return Engine::FillHoles(event.messageTemplate, fill);
+    return Engine::FillHoles(event.messageTemplate, fill);
   } catch (const Engine::Error&) {
     // Logging never fails: a template that does not fit its values is written as it stands.
+    return std::string(event.messageTemplate);
   }
-  return std::string(event.messageTemplate);
 }
 
 void EmitToConsole(const LogEvent& event) {
