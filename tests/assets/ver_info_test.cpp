@@ -48,10 +48,14 @@ TEST(VerUtilTest, ComparesSegmentsAsNumbers) {
 }
 
 TEST_F(VerInfoTest, AsksWithTheStageAndKeepsTheFirstRecord) {
-  Update(R"("maint": {"on": "true", "until": 4102444800000}, "censor": {})");
+  Update(R"("maint": {"on": "true", "until": 4102444800000}, "censor": {},
+            "appver": [{"channel": "a"}])");
   EXPECT_EQ(site.Requests("/status?stage=dev"), 1);
   EXPECT_TRUE(VerInfo::MaintOn());
+  EXPECT_EQ(VerInfo::MaintMsg(), "");
   EXPECT_EQ(VerInfo::MaintUntil(), 4102444800000);
+  EXPECT_TRUE(VerInfo::CensorEntries().empty());
+  EXPECT_EQ(VerInfo::AppVerEntries().size(), 1);
   EXPECT_EQ(VerInfo::GetDisplayVersion(), "dev v1.0.0 ?");
 
   host.SetPlatform(Platform::IPhone);
@@ -62,6 +66,7 @@ TEST_F(VerInfoTest, AsksWithTheStageAndKeepsTheFirstRecord) {
   EXPECT_EQ(VerInfo::Start["server_url"], "game");
   EXPECT_TRUE(VerInfo::CnCensor);
   EXPECT_FALSE(VerInfo::MaintOn());
+  EXPECT_TRUE(VerInfo::AppVerEntries().empty()) << "each document replaces the lists";
   EXPECT_EQ(VerInfo::GetDisplayVersion(), "v1.0.0 ?");
   VerInfo::InternalDeploymentMarker = "127.0";
   EXPECT_EQ(VerInfo::GetDisplayVersion(), "internal-v1.0.0 ?");
