@@ -142,7 +142,8 @@ NodeStatus FurPlayableMock::OnPlayEnd(int furEntityInsId, const std::string& out
 
 SlotRef FurPlayableMock::FindSlot() const {
   const auto& byDirection = TargetEntity->FurPlayableSlotDic();
-  if (const auto slots = byDirection.find(PlayDir); slots != byDirection.end()) {
+  if (const auto slots = byDirection.find(PlayDir);
+      slots != byDirection.end() && !slots->second.empty()) {
     if (SlotIndex >= 0 && SlotIndex < std::ssize(slots->second)) return slots->second[SlotIndex];
     Console::Error(Format("[FurPlayableMock] SlotIndex {0} out of range (count={1})", SlotIndex,
                           slots->second.size()));
