@@ -11,7 +11,7 @@ namespace Zelt::SimBuildSystemV2 {
 ///
 /// `Rle` lists runs of cells, row by row from the lowest y: "1:3,0:1,1:1,0:1" is a full row of
 /// three and then the middle cell alone. Malformed runs are skipped, and cells that the runs do
-/// not reach are no members.
+/// not reach are not members.
 class SBSCellMask {
  public:
   int X0 = 0;
@@ -36,7 +36,7 @@ class SBSCellMask {
   /// Whether it is all of the rectangle of that size at (0, 0).
   bool IsFullRect(Engine::Vec2i size) const;
 
-  /// All empty masks are the same; null is the same as none.
+  /// All empty masks are the same, and no mask is the same as null.
   bool SameAs(const SBSCellMask* other) const;
   SBSCellMask Clone() const { return *this; }
 };

@@ -173,6 +173,10 @@ TEST_F(ControllerTest, APassRedoesOnlyTheSubGraphsThatAMoveTouches) {
   EXPECT_EQ(level->BaseSortingOrder(), 10000);
   EXPECT_EQ(front->Renderers[1]->sortingOrder, 10130);
   EXPECT_EQ(front->Renderers[1]->sortingLayer.Name(), "SBS_Entity");
+  // Layer 0 leaves the renderers' layers as they are.
+  front->ApplySortingOrder(10100, {});
+  EXPECT_EQ(front->Renderers[0]->sortingOrder, 10120);
+  EXPECT_EQ(front->Renderers[1]->sortingLayer.Name(), "SBS_Entity");
   EXPECT_THAT(controller.GlobalSortedList(), ElementsAre("back", "front", "far", "level"));
 
   far->SetBaseSortingOrder(-1);
