@@ -51,7 +51,10 @@ TEST_P(SampleSceneTest, DrawsAPictureAndLogsNoError) {
 
   PublishSample();
   Launch(platform, scene);
-  if (scene == "boot") StepUntil([&] { return Logged("[Sample] ready") == 1; });
+  if (scene == "boot") {
+    StepUntil([&] { return Logged("[Sample] ready") == 1; });
+    EXPECT_EQ(Logged(" entities: 0 findings"), 1) << "the house and its furniture break a rule";
+  }
   if (scene == "story-test") StepUntil(StoryTestStart::IsInit);
   StepSeconds(0.5);
   EXPECT_GT(ColorCount(screen.Capture()), 50);

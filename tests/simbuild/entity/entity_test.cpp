@@ -131,6 +131,12 @@ TEST_F(EntityTest, FailuresNameTheObjectAndAreFinal) {
                "e no parts");
   EXPECT_EQ(Logged("[SBSEntity.RuntimeInit] NO PARTS! path=e"), 1);
   AddPart();
+  settings.EntityLayerMaskName = "Nowhere";
+  SBSEntity& stray = *entity.Owner().Clone()->GetComponent<SBSEntity>();
+  stray.RuntimeInit();
+  EXPECT_EQ(Logged("[SBSEntity.RuntimeInit] e keeps its layer: there is no layer"), 1);
+  EXPECT_EQ(Below<Renderer>(stray, "p0/t0/d1/body").Owner().layer, 0);
+  settings.EntityLayerMaskName = "Entity";
   entity.ColliderList = {nullptr};
   EXPECT_ERROR(entity.RuntimeInit(), NullReference, "e: an entry of ColliderList");
   EXPECT_ERROR(entity.RuntimeInit(), InvalidOperation, "e already initialized");
