@@ -61,7 +61,7 @@ TEST_F(ComponentsTest, ADegenerateShapeBecomesASquareOnTheSprites) {
       Square(R"("position": [1, 0], "scale": [0.15, 2])") + "]}");
   thin->Refresh();
   Step();
-  EXPECT_EQ(Logged("thin 形状过小(宽:0.150, 高:2.0"), 1);
+  EXPECT_EQ(Logged("thin 形状过小(宽:0.150, 高:2.000)，使用默认矩形形状"), 1);
   const Bounds bounds = thin->Owner().GetComponent<Collider2D>()->WorldBounds();
   EXPECT_THAT(bounds.min, IsNear(Vec3(50.5F, 6.5F, 0)));
   EXPECT_THAT(bounds.max, IsNear(Vec3(51.5F, 7.5F, 0)));

@@ -21,6 +21,15 @@ std::string ReadText(const Engine::Path& file) {
   return Engine::DecodeText(Engine::ReadFile(file));
 }
 
+/// Into the folder, which only the host makes: a folder that it took away stays away.
+void WriteStatusFile(const Engine::Path& dir, const std::string& text) {
+  const Engine::Path file = dir / "status.txt";
+  if (!fs::is_directory(dir)) {
+    throw Engine::Error(Engine::ErrorKind::Io, "cannot write " + file.string() + ": no folder");
+  }
+  Engine::WriteFile(file, text);
+}
+
 template <class Step>
 void WarnOnFailure(const std::string& what, Step step) {
   try {
@@ -62,7 +71,7 @@ void AutoTestDeviceTrigger::LookAtFolder() {
     fs::remove(run);
     const std::string result = StartScript(script);
     Log::Information("[AutoTestDevice] run.txt -> " + result);
-    Engine::WriteFile(dir_ / "status.txt", result);
+    WriteStatusFile(dir_, result);
   }
 }
 
@@ -78,7 +87,7 @@ std::string AutoTestDeviceTrigger::StartScript(const std::string& script) {
 
 void AutoTestDeviceTrigger::WriteStatus() {
   const std::string text = AutoTestBridge::Status();
-  Engine::WriteFile(dir_ / "status.txt", text);
+  WriteStatusFile(dir_, text);
   if (text.substr(0, text.find('\n')).find(" Running ") == std::string::npos) running_ = false;
 }
 

@@ -65,12 +65,18 @@ TEST_F(AutoTestTest, ExpandsIncludesFiveLevelsDeep) {
   EXPECT_EQ(std::ranges::count(SplitLines(received), "include self"), 1);
 }
 
-TEST_F(AutoTestTest, AFailingHookIsOnlyAWarning) {
+TEST_F(AutoTestTest, AFailingHookOrAVanishedFolderIsOnlyAWarning) {
   SetHooks();
   AutoTestBridge::Poll = []() -> std::string { throw Error(ErrorKind::General, "lost"); };
   Drop("run.txt", "go");
   StepSeconds(4);
   EXPECT_EQ(Logged("[AutoTestDevice] write status failed: lost"), 2);
+
+  AutoTestBridge::Poll = [this] { return status; };
+  std::filesystem::remove_all(dir);
+  StepSeconds(2.1);
+  EXPECT_FALSE(std::filesystem::exists(dir)) << "the host makes the folder, and only the host";
+  EXPECT_EQ(Logged("[AutoTestDevice] write status failed: cannot write"), 1);
 }
 
 }  // namespace
