@@ -4,6 +4,7 @@
 
 #include "boot/services/g_util.h"
 #include "engine/base/error.h"
+#include "engine/base/json.h"
 #include "engine/base/text.h"
 #include "engine/content/streaming_assets.h"
 
@@ -15,7 +16,12 @@ ConfigFile::ConfigFile(Engine::Path path)
                                                             : Engine::ReadFile(path_))) {}
 
 void ConfigFile::Read(std::initializer_list<std::pair<const char*, std::string*>> members) const {
-  const auto record = nlohmann::json::parse(text_, nullptr, false);
+  Engine::Json record;
+  try {
+    record = Engine::ParseJson(text_);
+  } catch (const Engine::Error&) {
+    // Text that is not JSON at all is reported as the wrong shape below.
+  }
   if (!record.is_object()) {
     throw Engine::Error(Engine::ErrorKind::Format, path_.string() + " is not a JSON object");
   }

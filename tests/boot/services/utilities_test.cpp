@@ -35,8 +35,10 @@ TEST_F(Settings, AMissingOrMalformedFileAndAnUnknownLanguageAreErrors) {
   EXPECT_ERROR(Await(GameSetting::RuntimeInit()), FileNotFound, "GameSetting.json");
   host.SetPlatform(Platform::Android);
   EXPECT_ERROR(Await(GameSetting::RuntimeInit()), WebRequest, "GameSetting.json");
-  WriteFile(GameSetting::LoadPath(), "[]");
-  EXPECT_ERROR(Await(GameSetting::RuntimeInit()), Format, "not a JSON object");
+  for (const char* text : {"[]", "{\"company\": "}) {
+    WriteFile(GameSetting::LoadPath(), text);
+    EXPECT_ERROR(Await(GameSetting::RuntimeInit()), Format, "not a JSON object");
+  }
 
   EXPECT_EQ(GameSetting::LanguageName(), "cn");
   Preferences::SetInt("LANGUAGE", 4);
