@@ -1,7 +1,10 @@
 #include "terrain/ground_lattice.h"
 
 #include <algorithm>
-#include <optional>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <utility>
 
 namespace Zelt::SimBuildSystemV2::GroundLattice {
 namespace {
@@ -24,72 +27,155 @@ Square SquareOf(int64_t x, int64_t y) {
   return {column, row, column + kCellSide, row + kCellSide};
 }
 
-bool Overlaps(const RectInt& rect, const Square& hole) {
-  return std::max(rect.XMin(), hole.xMin) < std::min(rect.XMax(), hole.xMax) &&
-         std::max(rect.YMin(), hole.yMin) < std::min(rect.YMax(), hole.yMax);
-}
+/// The rectangles that cross one row, in order of their left edges. Each also keeps the furthest
+/// right edge up to it, so that a walk from the right can stop once nothing further left reaches a
+/// hole.
+class Row {
+ public:
+  void Insert(int64_t xMin, int64_t xMax, std::size_t rect) {
+    const auto at = spans_.insert(PlaceOf(xMin, rect), {xMin, xMax, rect, INT64_MIN});
+    UpdateReachFrom(at);
+  }
 
-/// The working list of rectangles. Each band of rows that a hole lies in knows the rectangles that
-/// reach into it, so a hole looks only at those.
+  void Erase(int64_t xMin, std::size_t rect) { UpdateReachFrom(spans_.erase(PlaceOf(xMin, rect))); }
+
+  /// Adds each rectangle that reaches into the columns from `xMin` to just before `xMax`.
+  void CollectOverlaps(int64_t xMin, int64_t xMax, std::vector<std::size_t>& into) const {
+    auto place =
+        std::ranges::partition_point(spans_, [=](const Span& span) { return span.xMin < xMax; });
+    while (place != spans_.begin() && (--place)->reach > xMin) {
+      if (place->xMax > xMin) into.push_back(place->rect);
+    }
+  }
+
+ private:
+  struct Span {
+    int64_t xMin;
+    int64_t xMax;
+    std::size_t rect;
+    int64_t reach;
+  };
+  using Place = std::vector<Span>::iterator;
+
+  Place PlaceOf(int64_t xMin, std::size_t rect) {
+    return std::partition_point(spans_.begin(), spans_.end(), [=](const Span& span) {
+      return span.xMin < xMin || (span.xMin == xMin && span.rect < rect);
+    });
+  }
+
+  /// Each reach follows from the one before, so the first that stays ends the change.
+  void UpdateReachFrom(Place place) {
+    int64_t reach = place == spans_.begin() ? INT64_MIN : std::prev(place)->reach;
+    for (; place != spans_.end(); ++place) {
+      reach = std::max(reach, place->xMax);
+      if (place->reach == reach) return;
+      place->reach = reach;
+    }
+  }
+
+  std::vector<Span> spans_;
+};
+
+/// The working list of rectangles. Each row that a hole lies in knows the rectangles that cross
+/// it, so a hole looks only at those that it overlaps.
 class Ground {
  public:
-  explicit Ground(std::span<const Square> holes) {
-    for (const Square& hole : holes) bandStarts_.push_back(hole.yMin);
-    std::ranges::sort(bandStarts_);
-    bandStarts_.erase(std::ranges::unique(bandStarts_).begin(), bandStarts_.end());
-    bands_.resize(bandStarts_.size());
-  }
-
-  void Append(const RectInt& rect) {
-    const std::size_t end = FirstBandFrom(rect.YMax());
-    for (std::size_t band = FirstBandFrom(rect.YMin() - kCellSide + 1); band < end; ++band) {
-      bands_[band].push_back(rects_.size());
+  Ground(std::span<const RectInt> rects, std::span<const Square> holes) {
+    std::vector<int64_t> bottoms;
+    bottoms.reserve(holes.size());
+    for (const Square& hole : holes) bottoms.push_back(hole.yMin);
+    std::ranges::sort(bottoms);
+    for (const int64_t bottom : bottoms) {
+      for (int64_t row = bottom; row < bottom + kCellSide; ++row) {
+        if (rowNumbers_.empty() || row > rowNumbers_.back()) rowNumbers_.push_back(row);
+      }
     }
-    rects_.emplace_back(rect);
+    rows_.resize(rowNumbers_.size());
+    // Most holes split one rectangle in each of their rows.
+    entries_.reserve(rects.size() + 2 * kCellSide * holes.size());
+    for (const RectInt& rect : rects) {
+      Append(rect, FirstRowFrom(rect.YMin()), FirstRowFrom(rect.YMax()));
+    }
   }
 
+  /// Takes the overlapped rectangles from the last to the first, as a walk down the whole list
+  /// would meet them; their remains overlap the hole no more.
   void Cut(const Square& hole) {
-    std::vector<std::size_t>& band = bands_[FirstBandFrom(hole.yMin)];
-    std::erase_if(band, [this](std::size_t index) { return !rects_[index]; });
-    // The band grows meanwhile, but only past where this walk began.
-    for (std::size_t place = band.size(); place-- > 0;) {
-      std::optional<RectInt>& entry = rects_[band[place]];
-      if (!entry || !Overlaps(*entry, hole)) continue;
-      const RectInt rect = *entry;
-      entry.reset();
-      AppendRemains(rect, hole);
+    // The hole's four rows follow each other here.
+    const std::size_t holeRow = FirstRowFrom(hole.yMin);
+    hits_.clear();
+    for (std::size_t row = holeRow; row < holeRow + kCellSide; ++row) {
+      rows_[row].CollectOverlaps(hole.xMin, hole.xMax, hits_);
+    }
+    std::ranges::sort(hits_, std::greater{});
+    hits_.erase(std::ranges::unique(hits_).begin(), hits_.end());
+    for (const std::size_t index : hits_) {
+      const Entry cut = Remove(index);
+      AppendRemains(cut, hole, holeRow);
     }
   }
 
   std::vector<RectInt> Remaining() const {
     std::vector<RectInt> remaining;
-    for (const std::optional<RectInt>& rect : rects_) {
-      if (rect) remaining.push_back(*rect);
+    for (const Entry& entry : entries_) {
+      if (!entry.removed) remaining.push_back(entry.rect);
     }
     return remaining;
   }
 
  private:
-  std::size_t FirstBandFrom(int64_t row) const {
-    return std::ranges::lower_bound(bandStarts_, row) - bandStarts_.begin();
+  /// A rectangle and the rows that it crosses, as places in `rowNumbers_`. A removed one stays,
+  /// so that indices last.
+  struct Entry {
+    RectInt rect;
+    std::size_t firstRow;
+    std::size_t endRow;
+    bool removed = false;
+  };
+
+  std::size_t FirstRowFrom(int64_t row) const {
+    return std::ranges::lower_bound(rowNumbers_, row) - rowNumbers_.begin();
   }
 
-  void AppendRemains(const RectInt& rect, const Square& hole) {
-    const auto appendIfAny = [this](int64_t xMin, int64_t yMin, int64_t xMax, int64_t yMax) {
-      if (xMin < xMax && yMin < yMax) Append(RectInt::FromMinMax(xMin, yMin, xMax, yMax));
+  void Append(const RectInt& rect, std::size_t firstRow, std::size_t endRow) {
+    const std::size_t index = entries_.size();
+    entries_.push_back({rect, firstRow, endRow});
+    if (rect.XMin() >= rect.XMax()) return;  // it overlaps nothing
+    for (std::size_t row = firstRow; row < endRow; ++row) {
+      rows_[row].Insert(rect.XMin(), rect.XMax(), index);
+    }
+  }
+
+  Entry Remove(std::size_t index) {
+    Entry& entry = entries_[index];
+    for (std::size_t row = entry.firstRow; row < entry.endRow; ++row) {
+      rows_[row].Erase(entry.rect.XMin(), index);
+    }
+    entry.removed = true;
+    return entry;
+  }
+
+  void AppendRemains(const Entry& cut, const Square& hole, std::size_t holeRow) {
+    const RectInt& rect = cut.rect;
+    const auto appendIfAny = [this](int64_t xMin, int64_t yMin, int64_t xMax, int64_t yMax,
+                                    std::size_t firstRow, std::size_t endRow) {
+      if (xMin < xMax && yMin < yMax) {
+        Append(RectInt::FromMinMax(xMin, yMin, xMax, yMax), firstRow, endRow);
+      }
     };
     const int64_t left = std::max(rect.XMin(), hole.xMin);
     const int64_t right = std::min(rect.XMax(), hole.xMax);
-    appendIfAny(rect.XMin(), rect.YMin(), left, rect.YMax());
-    appendIfAny(right, rect.YMin(), rect.XMax(), rect.YMax());
-    appendIfAny(left, rect.YMin(), right, hole.yMin);
-    appendIfAny(left, hole.yMax, right, rect.YMax());
+    appendIfAny(rect.XMin(), rect.YMin(), left, rect.YMax(), cut.firstRow, cut.endRow);
+    appendIfAny(right, rect.YMin(), rect.XMax(), rect.YMax(), cut.firstRow, cut.endRow);
+    appendIfAny(left, rect.YMin(), right, hole.yMin, cut.firstRow, holeRow);
+    appendIfAny(left, hole.yMax, right, rect.YMax(), holeRow + kCellSide, cut.endRow);
   }
 
-  /// A removed one leaves a gap, so that indices last.
-  std::vector<std::optional<RectInt>> rects_;
-  std::vector<int64_t> bandStarts_;
-  std::vector<std::vector<std::size_t>> bands_;
+  std::vector<Entry> entries_;
+  /// The rows that holes lie in, from the lowest up, and what crosses each.
+  std::vector<int64_t> rowNumbers_;
+  std::vector<Row> rows_;
+  std::vector<std::size_t> hits_;
 };
 
 }  // namespace
@@ -128,8 +214,7 @@ std::vector<RectInt> CutOutCells(std::span<const RectInt> rects, std::span<const
   holes.reserve(cells.size());
   for (const Vec2i& cell : cells) holes.push_back(SquareOf(cell.x, cell.y));
 
-  Ground ground(holes);
-  for (const RectInt& rect : rects) ground.Append(rect);
+  Ground ground(rects, holes);
   for (const Square& hole : holes) ground.Cut(hole);
   return ground.Remaining();
 }

@@ -71,8 +71,14 @@ TEST_F(GroundTest, HolesLeaveTheSameRectanglesInTheSameOrderAsAPlainWalk) {
   std::mt19937 chance(7);
   std::vector<Vec2i> cells(150);
   for (Vec2i& cell : cells) cell = Vec2i(chance() % 24, chance() % 24) - 12;
+  // Rectangles that overlap each other, tall and wide.
+  Rects heap(60);
+  for (RectInt& rect : heap) {
+    rect = {static_cast<int>(chance() % 90) - 45, static_cast<int>(chance() % 90) - 45,
+            static_cast<int>(chance() % 40) + 1, static_cast<int>(chance() % 40) + 1};
+  }
   for (const Rects& ground : {GroundLattice::Rasterize({-9, -10, 20, 18}),
-                              Rects{{-31, -33, 40, 61}, {9, -7, 25, 18}, {0, 1, 13, 2}}}) {
+                              Rects{{-31, -33, 40, 61}, {9, -7, 25, 18}, {0, 1, 13, 2}}, heap}) {
     EXPECT_EQ(GroundLattice::CutOutCells(ground, cells), CutPlainly(ground, cells));
   }
 }

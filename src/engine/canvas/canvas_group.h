@@ -5,7 +5,7 @@
 namespace Engine {
 
 /// Fades and disables the canvas elements on and below its object.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float alpha = 1;
   /// Whether their selectables take input.

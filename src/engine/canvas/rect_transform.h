@@ -48,7 +48,7 @@ class IResizeListener {
 ///
 /// It drives the x and y of the transform's local position. Setting those moves the anchored
 /// position along; an authored "position" gives only z.
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   static void Describe(Fields<RectTransform>& fields);
 

@@ -1,8 +1,9 @@
 #include "engine/render/property_block.h"
 
 #include <algorithm>
-#include <map>
+#include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/content/fields.h"
 
@@ -16,10 +17,18 @@ PropertyBlock::Value ReadValue(const AuthoredValue& from) {
   return from.Items().size() == 4 ? ReadAs<Vec4>(from) : Vec4(ReadAs<Vec3>(from), 0);
 }
 
+/// So that a name is looked up without being copied.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
+    return std::hash<std::string_view>()(name);
+  }
+};
+
 }  // namespace
 
 PropertyId::PropertyId(std::string_view name) {
-  static std::map<std::string, int, std::less<>> numbers;
+  static std::unordered_map<std::string, int, NameHash, std::equal_to<>> numbers;
   auto known = numbers.find(name);
   if (known == numbers.end()) known = numbers.emplace(name, numbers.size()).first;
   number_ = known->second;

@@ -93,7 +93,7 @@ class SceneObject final : public Object {
   template <class T>
   Ref<T> GetComponent() const {
     for (const auto& component : components_) {
-      if (dynamic_cast<T*>(component.get())) return Ref<Component>(*component).As<T>();
+      if (T* const found = dynamic_cast<T*>(component.get())) return AsFound(*component, *found);
     }
     return {};
   }
@@ -166,7 +166,19 @@ class SceneObject final : public Object {
   template <class T>
   void AppendComponents(std::vector<Ref<T>>& found) const {
     for (const auto& component : components_) {
-      if (dynamic_cast<T*>(component.get())) found.push_back(Ref<Component>(*component).As<T>());
+      if (T* const one = dynamic_cast<T*>(component.get())) {
+        found.push_back(AsFound(*component, *one));
+      }
+    }
+  }
+
+  /// `component`, already cast to `found`, without a second cast where `T` is itself an object.
+  template <class T>
+  static Ref<T> AsFound(Component& component, T& found) {
+    if constexpr (std::derived_from<T, Object>) {
+      return component.IsDestroyed() ? Ref<T>() : Ref<T>(found);
+    } else {
+      return Ref<Component>(component).As<T>();
     }
   }
 

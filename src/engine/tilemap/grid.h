@@ -35,7 +35,7 @@ struct GridGeometry {
 };
 
 /// Lays out cells in its object's space, and those of the tilemaps below it.
-class Grid : public Component, public GridGeometry {
+class Grid final : public Component, public GridGeometry {
  public:
   static void Describe(Fields<Grid>& fields);
 

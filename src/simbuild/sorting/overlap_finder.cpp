@@ -15,7 +15,7 @@ std::optional<Bounds> BoundsOf(const SortingEntry& entry) {
 
 const std::vector<Overlap>& OverlapFinder::CandidatesOf(const SortingEntry& entry) {
   found_.clear();
-  const std::optional<Bounds> own = BoundsOf(entry);
+  const std::optional<Bounds> own = FiledBounds(entry);
   if (!own) return found_;
   const double strip = StripOf(entry.object->GetWorldPosition(), stripWidth_);
   for (const double near : {strip - 1, strip, strip + 1}) {
@@ -25,6 +25,14 @@ const std::vector<Overlap>& OverlapFinder::CandidatesOf(const SortingEntry& entr
     }
   }
   return found_;
+}
+
+std::optional<Bounds> OverlapFinder::FiledBounds(const SortingEntry& entry) {
+  if (!entry.strip) return BoundsOf(entry);
+  for (const auto& [filed, bounds] : MeasuredStrip(*entry.strip)) {
+    if (filed == &entry) return bounds;
+  }
+  return std::nullopt;  // it has no collider
 }
 
 const std::vector<OverlapFinder::Measured>& OverlapFinder::MeasuredStrip(int strip) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,8 @@ class OverlapFinder {
     Engine::Bounds bounds;
   };
 
+  /// As its strip measured it, when it is filed in one.
+  std::optional<Engine::Bounds> FiledBounds(const SortingEntry& entry);
   const std::vector<Measured>& MeasuredStrip(int strip);
 
   const SortingRegistry& registry_;
