@@ -1,5 +1,6 @@
 #include "engine/tilemap/tile_store.h"
 
+#include <bit>
 #include <glm/vector_relational.hpp>
 #include <ranges>
 #include <string>
@@ -18,10 +19,10 @@ constexpr char kEmptyKey = '.';
 
 std::uint64_t lastRevision = 0;
 
-Vec3i ChunkOf(Vec3i cell) {
-  constexpr double kSide = TileStore::kChunkSide;
-  return {FloorToInt(cell.x / kSide), FloorToInt(cell.y / kSide), cell.z};
-}
+static_assert(std::has_single_bit(unsigned{TileStore::kChunkSide}));
+constexpr int kChunkShift = std::countr_zero(unsigned{TileStore::kChunkSide});
+
+Vec3i ChunkOf(Vec3i cell) { return {cell.x >> kChunkShift, cell.y >> kChunkShift, cell.z}; }
 
 void CheckReach(Vec3i cell) {
   if (glm::clamp(cell, -kReach, kReach) != cell) {
@@ -71,26 +72,119 @@ struct Picture {
 
 }  // namespace
 
+TileStore::ChunkCells::Iterator::Iterator(const ChunkCells* cells, int slot)
+    : cells_(cells), slot_(slot) {
+  while (slot_ < kSlots && cells_->slots_[slot_] == 0) ++slot_;
+}
+
+TileStore::ChunkCells::Iterator& TileStore::ChunkCells::Iterator::operator++() {
+  *this = {cells_, slot_ + 1};
+  return *this;
+}
+
+TileStore::ChunkCells::Iterator TileStore::ChunkCells::Iterator::operator++(int) {
+  Iterator before = *this;
+  ++*this;
+  return before;
+}
+
+int TileStore::ChunkCells::SlotOf(Vec3i cell) {
+  constexpr int kMask = kChunkSide - 1;
+  return (cell.y & kMask) * kChunkSide + (cell.x & kMask);
+}
+
+const TileStore::Cell* TileStore::ChunkCells::Find(Vec3i cell) const {
+  const int slot = slots_[SlotOf(cell)];
+  return slot == 0 ? nullptr : &entries_[slot - 1].second;
+}
+
+TileStore::Cell& TileStore::ChunkCells::Edit(Vec3i cell) {
+  std::uint16_t& slot = slots_[SlotOf(cell)];
+  if (slot == 0) {
+    entries_.push_back({cell, {}});
+    slot = static_cast<std::uint16_t>(entries_.size());
+  }
+  return entries_[slot - 1].second;
+}
+
+bool TileStore::ChunkCells::Erase(Vec3i cell) {
+  std::uint16_t& slot = slots_[SlotOf(cell)];
+  if (slot == 0) return false;
+  // The last cell fills the gap, so that the list stays dense; the slots keep the order.
+  if (const std::size_t gap = slot - 1; gap + 1 != entries_.size()) {
+    slots_[SlotOf(entries_.back().first)] = slot;
+    entries_[gap] = std::move(entries_.back());
+  }
+  entries_.pop_back();
+  slot = 0;
+  return true;
+}
+
+// The last chunk found points into the store's own map, so a copy or a move starts without one.
+TileStore::TileStore(const TileStore& other) : chunks_(other.chunks_), bounds_(other.bounds_) {}
+
+TileStore::TileStore(TileStore&& other) noexcept
+    : chunks_(std::move(other.chunks_)), bounds_(other.bounds_) {
+  other.chunks_.clear();
+  other.lastChunk_ = nullptr;
+}
+
+TileStore& TileStore::operator=(const TileStore& other) {
+  if (this == &other) return *this;
+  chunks_ = other.chunks_;
+  bounds_ = other.bounds_;
+  lastChunk_ = nullptr;
+  return *this;
+}
+
+TileStore& TileStore::operator=(TileStore&& other) noexcept {
+  if (this == &other) return *this;
+  chunks_ = std::move(other.chunks_);
+  bounds_ = other.bounds_;
+  lastChunk_ = nullptr;
+  other.chunks_.clear();
+  other.lastChunk_ = nullptr;
+  return *this;
+}
+
+TileStore::Chunk* TileStore::FindChunk(Vec3i place) const {
+  if (lastChunk_ && lastPlace_ == place) return lastChunk_;
+  const auto found = chunks_.find(place);
+  if (found == chunks_.end()) return nullptr;
+  lastPlace_ = place;
+  // Only the store's own edits write through it.
+  lastChunk_ = const_cast<Chunk*>(&found->second);
+  return lastChunk_;
+}
+
 const TileStore::Cell* TileStore::Find(Vec3i cell) const {
-  const auto chunk = chunks_.find(ChunkOf(cell));
-  if (chunk == chunks_.end()) return nullptr;
-  const auto found = chunk->second.cells.find(cell);
-  return found == chunk->second.cells.end() ? nullptr : &found->second;
+  const Chunk* chunk = FindChunk(ChunkOf(cell));
+  return chunk ? chunk->cells.Find(cell) : nullptr;
 }
 
 TileStore::Cell& TileStore::Edit(Vec3i cell) {
   CheckReach(cell);
   GrowBounds(cell);
-  Chunk& chunk = chunks_[ChunkOf(cell)];
-  chunk.revision = ++lastRevision;
-  return chunk.cells[cell];
+  const Vec3i place = ChunkOf(cell);
+  Chunk* chunk = FindChunk(place);
+  if (!chunk) {
+    chunk = &chunks_[place];
+    lastPlace_ = place;
+    lastChunk_ = chunk;
+  }
+  chunk->revision = ++lastRevision;
+  return chunk->cells.Edit(cell);
 }
 
 void TileStore::Erase(Vec3i cell) {
-  const auto chunk = chunks_.find(ChunkOf(cell));
-  if (chunk == chunks_.end() || chunk->second.cells.erase(cell) == 0) return;
-  chunk->second.revision = ++lastRevision;
-  if (chunk->second.cells.empty()) chunks_.erase(chunk);
+  const Vec3i place = ChunkOf(cell);
+  Chunk* chunk = FindChunk(place);
+  if (!chunk || !chunk->cells.Erase(cell)) return;
+  chunk->revision = ++lastRevision;
+  if (chunk->cells.empty()) {
+    chunks_.erase(place);
+    lastChunk_ = nullptr;
+  }
 }
 
 void TileStore::CompressBounds() {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/base/math.h"
 #include "engine/tilemap/tile.h"
@@ -35,16 +40,72 @@ class TileStore {
     std::shared_ptr<TileBase> tile;
     TileData data;
   };
+  using Entry = std::pair<Vec3i, Cell>;
+
+  /// The cells of one chunk: a grid of slots over a dense list, so that a cell is found in one
+  /// step. They are walked in `LayerRowOrder`.
+  class ChunkCells {
+   public:
+    class Iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = Entry;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const Entry*;
+      using reference = const Entry&;
+
+      Iterator() = default;
+      const Entry& operator*() const { return cells_->entries_[cells_->slots_[slot_] - 1]; }
+      const Entry* operator->() const { return &**this; }
+      Iterator& operator++();
+      Iterator operator++(int);
+      bool operator==(const Iterator& other) const { return slot_ == other.slot_; }
+
+     private:
+      friend class ChunkCells;
+      Iterator(const ChunkCells* cells, int slot);
+
+      const ChunkCells* cells_ = nullptr;
+      int slot_ = 0;
+    };
+
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, kSlots}; }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+    /// Null where there is no tile. The cell must lie in this chunk.
+    const Cell* Find(Vec3i cell) const;
+    /// Makes the cell if it is missing. The cell must lie in this chunk.
+    Cell& Edit(Vec3i cell);
+    /// False if there was no tile.
+    bool Erase(Vec3i cell);
+
+   private:
+    static constexpr int kSlots = kChunkSide * kChunkSide;
+    static int SlotOf(Vec3i cell);
+
+    /// One past the cell's place in `entries_`, or 0 where there is none.
+    std::array<std::uint16_t, kSlots> slots_{};
+    std::vector<Entry> entries_;
+  };
   struct Chunk {
-    std::map<Vec3i, Cell, LayerRowOrder> cells;
+    ChunkCells cells;
     /// A number that no other state of any chunk has had.
     std::uint64_t revision = 0;
   };
   using ChunkMap = std::map<Vec3i, Chunk, LayerRowOrder>;
 
-  /// Null where there is no tile.
+  TileStore() = default;
+  TileStore(const TileStore& other);
+  TileStore(TileStore&& other) noexcept;
+  TileStore& operator=(const TileStore& other);
+  TileStore& operator=(TileStore&& other) noexcept;
+
+  /// Null where there is no tile. It stays valid until the next `Edit` or `Erase`.
   const Cell* Find(Vec3i cell) const;
-  /// Makes the cell if it is missing, and counts as a change of its chunk.
+  /// Makes the cell if it is missing, and counts as a change of its chunk. It stays valid until the
+  /// next `Edit` or `Erase`.
   Cell& Edit(Vec3i cell);
   void Erase(Vec3i cell);
 
@@ -55,10 +116,14 @@ class TileStore {
   void CompressBounds();
 
  private:
+  /// Null where there is none. Edits mostly stay in one chunk, so the last one found is kept.
+  Chunk* FindChunk(Vec3i place) const;
   void GrowBounds(Vec3i cell);
 
   ChunkMap chunks_;
   BoundsInt bounds_{{}, {0, 0, 1}};
+  mutable Vec3i lastPlace_{};
+  mutable Chunk* lastChunk_ = nullptr;
 };
 
 void ReadAuthored(const AuthoredValue& from, TileStore& to);

@@ -11,7 +11,7 @@
 namespace Engine {
 namespace {
 
-using CellEntry = std::pair<const Vec3i, TileStore::Cell>;
+using CellEntry = TileStore::Entry;
 
 /// Orders cells, and chunks in the same way.
 auto DrawnEarlier(TileSortOrder order) {
