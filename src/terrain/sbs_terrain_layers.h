@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -156,6 +157,8 @@ class SBSTerrainLayers : public Engine::Component {
   void FlushTouched();
   void RefreshAround(Engine::Vec2i cell);
   void RefreshDisplayCell(Engine::Vec3i d);
+  /// On every display tilemap, the tile for those terrain ids at the display cell's corners.
+  void ShowDisplayCell(Engine::Vec3i d, const std::array<int, 4>& cornerIds);
   bool DisplayLooksStale() const;
 
   Engine::SceneObject& ResolveDisplayParent() const;

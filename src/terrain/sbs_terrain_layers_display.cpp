@@ -128,8 +128,25 @@ void SBSTerrainLayers::FlushTouched() {
 
 void SBSTerrainLayers::RefreshAround(Vec2i cell) {
   ++displayRevision_;
+  // The four display cells share their corners, so each data cell is asked once.
+  std::array<std::pair<Vec2i, int>, 16> asked;
+  std::size_t askedCount = 0;
+  const auto idAt = [&](Vec2i corner) {
+    const auto begin = asked.begin();
+    const auto end = begin + static_cast<std::ptrdiff_t>(askedCount);
+    const auto known =
+        std::find_if(begin, end, [=](const auto& entry) { return entry.first == corner; });
+    if (known != end) return known->second;
+    const int terrainId = GetTerrainId(corner.x, corner.y);
+    asked[askedCount++] = {corner, terrainId};
+    return terrainId;
+  };
   for (int bit = 0; bit < 4; ++bit) {
-    RefreshDisplayCell(SBSDualGrid::DisplayCellOf(cell.x, cell.y, bit));
+    const Vec3i d = SBSDualGrid::DisplayCellOf(cell.x, cell.y, bit);
+    std::array<int, 4> cornerIds{};
+    for (int corner = 0; corner < 4; ++corner)
+      cornerIds[corner] = idAt(SBSDualGrid::CornerOf(d, corner));
+    ShowDisplayCell(d, cornerIds);
   }
 }
 
@@ -139,6 +156,10 @@ void SBSTerrainLayers::RefreshDisplayCell(Vec3i d) {
     const Vec2i corner = SBSDualGrid::CornerOf(d, bit);
     cornerIds[bit] = GetTerrainId(corner.x, corner.y);
   }
+  ShowDisplayCell(d, cornerIds);
+}
+
+void SBSTerrainLayers::ShowDisplayCell(Vec3i d, const std::array<int, 4>& cornerIds) {
   // By id and on a copy, since whoever listens to the tilemaps may have the layers made anew.
   for (auto next = layers_.begin(); next != layers_.end();) {
     const auto [terrainId, layer] = *next;
