@@ -3,6 +3,7 @@
 #include "terrain/sbs_terrain_layers.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/scope_guard.h"
 #include "engine/host/host.h"
@@ -79,7 +80,14 @@ int SBSTerrainLayers::GetSettledTerrainId(int x, int y) const {
   return overridden > 0 ? overridden : GetBuiltinTerrainId(x, y);
 }
 
-int SBSTerrainLayers::GetBuiltinTerrainId(int x, int y) const { return IdAt(builtin_, {x, y}); }
+int SBSTerrainLayers::GetBuiltinTerrainId(int x, int y) const {
+  if (builtinGrid_.Ids.empty()) return IdAt(builtin_, {x, y});
+  const RectInt& rect = builtinGrid_.Rect;
+  const int column = x - rect.x;
+  const int row = y - rect.y;
+  if (column < 0 || row < 0 || column >= rect.width || row >= rect.height) return 0;
+  return builtinGrid_.Ids[static_cast<std::size_t>(row) * rect.width + column];
+}
 
 CellSequence SBSTerrainLayers::EnumerateSettledCells(int terrainId) const {
   return CellSequence([self = Ref(this), terrainId, cells = std::vector<Vec2i>(),
@@ -177,6 +185,7 @@ void SBSTerrainLayers::SetBuiltinCells(const std::vector<CellId>& cells,
   for (const auto& [cell, terrainId] : cells) {
     if (terrainId > 0) builtin_[cell] = terrainId;
   }
+  IndexBuiltin();
   if (groundRect.width > 0 && groundRect.height > 0) GroundRect = groundRect;
   EnsureLayers();
   RebuildAllDisplay();
@@ -191,6 +200,7 @@ void SBSTerrainLayers::RebuildBuiltinFromData() {
     for (const AuthoredCell& cell : AuthoredCells) {
       if (cell.TerrainId > 0) builtin_[{cell.X, cell.Y}] = cell.TerrainId;
     }
+    IndexBuiltin();
     return;
   }
   DataTilemap->CompressBounds();
@@ -199,6 +209,7 @@ void SBSTerrainLayers::RebuildBuiltinFromData() {
       builtin_[placed.cell] = terrainId;
     }
   }
+  IndexBuiltin();
 }
 
 void SBSTerrainLayers::ReloadAuthoredTerrain() {
@@ -249,6 +260,7 @@ void SBSTerrainLayers::OnTilemapTileChanged(const Tilemap& tilemap,
   if (UseAuthoredCells || suppressDataEvents_ || &tilemap != DataTilemap.Get()) return;
   for (const PlacedTile& change : changes) {
     SetOrErase(builtin_, change.cell, MarkedTerrain(change));
+    IndexBuiltin(change.cell);
     MarkAround(change.cell);
   }
   FlushTouched();
@@ -264,7 +276,40 @@ void SBSTerrainLayers::WriteMarker(int x, int y, int terrainId) {
 void SBSTerrainLayers::SetAndRefresh(CellIds& ids, Vec2i cell, int terrainId) {
   const int shown = GetTerrainId(cell.x, cell.y);
   SetOrErase(ids, cell, terrainId);
+  if (&ids == &builtin_) IndexBuiltin(cell);
   if (GetTerrainId(cell.x, cell.y) != shown) RefreshAround(cell);
+}
+
+void SBSTerrainLayers::IndexBuiltin() {
+  builtinGrid_ = {};
+  if (builtin_.empty()) return;
+  Vec2i min = builtin_.begin()->first;
+  Vec2i max = min;
+  for (const auto& [cell, terrainId] : builtin_) {
+    min = glm::min(min, cell);
+    max = glm::max(max, cell);
+  }
+  // In 64 bits, since the cells may lie far apart; a sparse terrain keeps to the map alone.
+  const std::int64_t width = std::int64_t{max.x} - min.x + 1;
+  const std::int64_t height = std::int64_t{max.y} - min.y + 1;
+  constexpr std::int64_t kSlack = 1024;
+  if (width * height > 4 * static_cast<std::int64_t>(builtin_.size()) + kSlack) return;
+  builtinGrid_.Rect = {min.x, min.y, static_cast<int>(width), static_cast<int>(height)};
+  builtinGrid_.Ids.assign(static_cast<std::size_t>(width * height), 0);
+  for (const auto& [cell, terrainId] : builtin_) IndexBuiltin(cell);
+}
+
+void SBSTerrainLayers::IndexBuiltin(Vec2i cell) {
+  if (builtinGrid_.Ids.empty()) return;
+  const RectInt& rect = builtinGrid_.Rect;
+  const int column = cell.x - rect.x;
+  const int row = cell.y - rect.y;
+  const int terrainId = IdAt(builtin_, cell);
+  if (column < 0 || row < 0 || column >= rect.width || row >= rect.height) {
+    if (terrainId > 0) builtinGrid_ = {};  // outside: the map answers alone from now on
+    return;
+  }
+  builtinGrid_.Ids[static_cast<std::size_t>(row) * rect.width + column] = terrainId;
 }
 
 void SBSTerrainLayers::ApplyWaterLevel() const {

@@ -151,6 +151,9 @@ class SBSTerrainLayers : public Engine::Component {
                             const std::vector<Engine::PlacedTile>& changes);
   void WriteMarker(int x, int y, int terrainId);
   void SetAndRefresh(CellIds& ids, Engine::Vec2i cell, int terrainId);
+  /// Builds `builtinGrid_` from the builtin cells, or brings one cell of it up to date.
+  void IndexBuiltin();
+  void IndexBuiltin(Engine::Vec2i cell);
 
   void MarkAround(Engine::Vec2i cell);
   void MarkAroundAll(const CellIds& ids);
@@ -169,7 +172,15 @@ class SBSTerrainLayers : public Engine::Component {
   void EnsureDynamicWater(const SBSTerrainTileset& tileset, Engine::SceneObject& parent);
   void ApplyWaterLevel() const;
 
+  /// The builtin ids row by row over the rectangle around the builtin cells, so that a redraw reads
+  /// neighbours that lie together. Empty where that rectangle is mostly empty.
+  struct BuiltinGrid {
+    RectInt Rect;
+    std::vector<int> Ids;
+  };
+
   CellIds builtin_;
+  BuiltinGrid builtinGrid_;
   CellIds overrides_;
   CellIds preview_;
   std::map<int, LayerRuntime> layers_;

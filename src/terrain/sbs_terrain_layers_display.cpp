@@ -128,7 +128,8 @@ void SBSTerrainLayers::FlushTouched() {
 
 void SBSTerrainLayers::RefreshAround(Vec2i cell) {
   ++displayRevision_;
-  // The four display cells share their corners, so each data cell is asked once.
+  // The four display cells share their corners, so each data cell is asked once, and all of them
+  // before anything is drawn, so that the lookups overlap.
   std::array<std::pair<Vec2i, int>, 16> asked;
   std::size_t askedCount = 0;
   const auto idAt = [&](Vec2i corner) {
@@ -141,13 +142,15 @@ void SBSTerrainLayers::RefreshAround(Vec2i cell) {
     asked[askedCount++] = {corner, terrainId};
     return terrainId;
   };
+  std::array<Vec3i, 4> displayCells;
+  std::array<std::array<int, 4>, 4> cornerIds{};
   for (int bit = 0; bit < 4; ++bit) {
-    const Vec3i d = SBSDualGrid::DisplayCellOf(cell.x, cell.y, bit);
-    std::array<int, 4> cornerIds{};
-    for (int corner = 0; corner < 4; ++corner)
-      cornerIds[corner] = idAt(SBSDualGrid::CornerOf(d, corner));
-    ShowDisplayCell(d, cornerIds);
+    displayCells[bit] = SBSDualGrid::DisplayCellOf(cell.x, cell.y, bit);
+    for (int corner = 0; corner < 4; ++corner) {
+      cornerIds[bit][corner] = idAt(SBSDualGrid::CornerOf(displayCells[bit], corner));
+    }
   }
+  for (int bit = 0; bit < 4; ++bit) ShowDisplayCell(displayCells[bit], cornerIds[bit]);
 }
 
 void SBSTerrainLayers::RefreshDisplayCell(Vec3i d) {

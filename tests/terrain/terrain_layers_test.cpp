@@ -106,6 +106,34 @@ TEST_F(TerrainTest, ThePreviewLiesOverTheOverridesAndThoseOverTheBuiltinTerrain)
   }
 }
 
+TEST_F(TerrainTest, BuiltinIdsFollowEveryChangeInsideBesideAndFarFromTheWorld) {
+  std::vector<SBSTerrainLayers::CellId> block;
+  for (int i = 0; i < 64; ++i) block.push_back({{i % 8, i / 8}, i % 3 == 0 ? kRoad : kSand});
+  Begin(block);
+  const auto expectAsListed = [&](const std::string& after) {
+    for (int y = -2; y < 10; ++y) {
+      for (int x = -2; x < 10; ++x) {
+        const auto listed = terrain->BuiltinCells().find({x, y});
+        const int expected = listed == terrain->BuiltinCells().end() ? 0 : listed->second;
+        ASSERT_EQ(terrain->GetBuiltinTerrainId(x, y), expected) << after << " at " << x << "," << y;
+      }
+    }
+    ASSERT_EQ(terrain->GetBuiltinTerrainId(5000, -5000),
+              terrain->HasBuiltin(5000, -5000) ? kWater : 0)
+        << after;
+  };
+  expectAsListed("the start");
+  const std::vector<SBSTerrainLayers::CellId> changes = {
+      {{3, 3}, 0}, {{3, 3}, kWater},        {{8, 2}, kRoad}, {{-1, 9}, kSand},
+      {{0, 0}, 0}, {{5000, -5000}, kWater}, {{4, 4}, 0},     {{5000, -5000}, 0}};
+  for (const auto& [cell, terrainId] : changes) {
+    terrain->SetBuiltin(cell.x, cell.y, terrainId);
+    expectAsListed(std::to_string(cell.x) + "," + std::to_string(cell.y));
+  }
+  terrain->SetBuiltinCells(block, {0, 0, 8, 8});
+  expectAsListed("a new world");
+}
+
 TEST_F(TerrainTest, SettledCellsMayBeChangedWhileTheyAreEnumerated) {
   Begin({{{0, 0}, kSand}, {{1, 0}, kSand}, {{2, 0}, kSand}});
   const CellSequence roads = terrain->EnumerateSettledCells(kRoad);
