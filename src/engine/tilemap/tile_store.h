@@ -102,7 +102,8 @@ class TileStore {
   TileStore& operator=(const TileStore& other);
   TileStore& operator=(TileStore&& other) noexcept;
 
-  /// Null where there is no tile. It stays valid until the next `Edit` or `Erase`.
+  /// Null where there is no tile. It stays valid until the next `Edit` or `Erase`. It remembers
+  /// the chunk it found, so two threads may not call it at once.
   const Cell* Find(Vec3i cell) const;
   /// Makes the cell if it is missing, and counts as a change of its chunk. It stays valid until the
   /// next `Edit` or `Erase`.
