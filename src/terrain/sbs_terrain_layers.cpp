@@ -83,10 +83,10 @@ int SBSTerrainLayers::GetSettledTerrainId(int x, int y) const {
 int SBSTerrainLayers::GetBuiltinTerrainId(int x, int y) const {
   if (builtinGrid_.Ids.empty()) return IdAt(builtin_, {x, y});
   const RectInt& rect = builtinGrid_.Rect;
-  const int column = x - rect.x;
-  const int row = y - rect.y;
+  const std::int64_t column = std::int64_t{x} - rect.x;
+  const std::int64_t row = std::int64_t{y} - rect.y;
   if (column < 0 || row < 0 || column >= rect.width || row >= rect.height) return 0;
-  return builtinGrid_.Ids[static_cast<std::size_t>(row) * rect.width + column];
+  return builtinGrid_.Ids[static_cast<std::size_t>(row * rect.width + column)];
 }
 
 CellSequence SBSTerrainLayers::EnumerateSettledCells(int terrainId) const {
@@ -293,7 +293,8 @@ void SBSTerrainLayers::IndexBuiltin() {
   const std::int64_t width = std::int64_t{max.x} - min.x + 1;
   const std::int64_t height = std::int64_t{max.y} - min.y + 1;
   constexpr std::int64_t kSlack = 1024;
-  if (width * height > 4 * static_cast<std::int64_t>(builtin_.size()) + kSlack) return;
+  const std::int64_t most = 4 * static_cast<std::int64_t>(builtin_.size()) + kSlack;
+  if (width > most || height > most || width * height > most) return;
   builtinGrid_.Rect = {min.x, min.y, static_cast<int>(width), static_cast<int>(height)};
   builtinGrid_.Ids.assign(static_cast<std::size_t>(width * height), 0);
   for (const auto& [cell, terrainId] : builtin_) IndexBuiltin(cell);
@@ -302,14 +303,14 @@ void SBSTerrainLayers::IndexBuiltin() {
 void SBSTerrainLayers::IndexBuiltin(Vec2i cell) {
   if (builtinGrid_.Ids.empty()) return;
   const RectInt& rect = builtinGrid_.Rect;
-  const int column = cell.x - rect.x;
-  const int row = cell.y - rect.y;
+  const std::int64_t column = std::int64_t{cell.x} - rect.x;
+  const std::int64_t row = std::int64_t{cell.y} - rect.y;
   const int terrainId = IdAt(builtin_, cell);
   if (column < 0 || row < 0 || column >= rect.width || row >= rect.height) {
     if (terrainId > 0) builtinGrid_ = {};  // outside: the map answers alone from now on
     return;
   }
-  builtinGrid_.Ids[static_cast<std::size_t>(row) * rect.width + column] = terrainId;
+  builtinGrid_.Ids[static_cast<std::size_t>(row * rect.width + column)] = terrainId;
 }
 
 void SBSTerrainLayers::ApplyWaterLevel() const {

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "engine/render/sprite_renderer.h"
 #include "support/engine_test.h"
 #include "terrain/river/reference_river_reflectable.h"
@@ -132,6 +134,13 @@ TEST_F(TerrainTest, BuiltinIdsFollowEveryChangeInsideBesideAndFarFromTheWorld) {
   }
   terrain->SetBuiltinCells(block, {0, 0, 8, 8});
   expectAsListed("a new world");
+
+  // Off a world that does not start at the origin, as far out as a cell can be asked for.
+  for (auto& [cell, terrainId] : block) cell += Vec2i(1);
+  terrain->SetBuiltinCells(block, {1, 1, 8, 8});
+  EXPECT_EQ(terrain->GetBuiltinTerrainId(INT_MIN, INT_MAX), 0);
+  EXPECT_EQ(terrain->GetBuiltinTerrainId(INT_MAX, INT_MIN), 0);
+  EXPECT_EQ(terrain->GetBuiltinTerrainId(2, 1), kSand);
 }
 
 TEST_F(TerrainTest, SettledCellsMayBeChangedWhileTheyAreEnumerated) {
