@@ -120,41 +120,14 @@ bool TileStore::ChunkCells::Erase(Vec3i cell) {
   return true;
 }
 
-// The last chunk found points into the store's own map, so a copy or a move starts without one.
-TileStore::TileStore(const TileStore& other) : chunks_(other.chunks_), bounds_(other.bounds_) {}
-
-TileStore::TileStore(TileStore&& other) noexcept
-    : chunks_(std::move(other.chunks_)), bounds_(other.bounds_) {
-  other.chunks_.clear();
-  other.lastChunk_ = nullptr;
-}
-
-TileStore& TileStore::operator=(const TileStore& other) {
-  if (this == &other) return *this;
-  chunks_ = other.chunks_;
-  bounds_ = other.bounds_;
-  lastChunk_ = nullptr;
-  return *this;
-}
-
-TileStore& TileStore::operator=(TileStore&& other) noexcept {
-  if (this == &other) return *this;
-  chunks_ = std::move(other.chunks_);
-  bounds_ = other.bounds_;
-  lastChunk_ = nullptr;
-  other.chunks_.clear();
-  other.lastChunk_ = nullptr;
-  return *this;
-}
-
 TileStore::Chunk* TileStore::FindChunk(Vec3i place) const {
-  if (lastChunk_ && lastPlace_ == place) return lastChunk_;
+  if (last_.chunk && last_.place == place) return last_.chunk;
   const auto found = chunks_.find(place);
   if (found == chunks_.end()) return nullptr;
-  lastPlace_ = place;
+  last_.place = place;
   // Only the store's own edits write through it.
-  lastChunk_ = const_cast<Chunk*>(&found->second);
-  return lastChunk_;
+  last_.chunk = const_cast<Chunk*>(&found->second);
+  return last_.chunk;
 }
 
 const TileStore::Cell* TileStore::Find(Vec3i cell) const {
@@ -169,8 +142,8 @@ TileStore::Cell& TileStore::Edit(Vec3i cell) {
   Chunk* chunk = FindChunk(place);
   if (!chunk) {
     chunk = &chunks_[place];
-    lastPlace_ = place;
-    lastChunk_ = chunk;
+    last_.place = place;
+    last_.chunk = chunk;
   }
   chunk->revision = ++lastRevision;
   return chunk->cells.Edit(cell);
@@ -183,7 +156,7 @@ void TileStore::Erase(Vec3i cell) {
   chunk->revision = ++lastRevision;
   if (chunk->cells.empty()) {
     chunks_.erase(place);
-    lastChunk_ = nullptr;
+    last_.chunk = nullptr;
   }
 }
 

@@ -96,12 +96,6 @@ class TileStore {
   };
   using ChunkMap = std::map<Vec3i, Chunk, LayerRowOrder>;
 
-  TileStore() = default;
-  TileStore(const TileStore& other);
-  TileStore(TileStore&& other) noexcept;
-  TileStore& operator=(const TileStore& other);
-  TileStore& operator=(TileStore&& other) noexcept;
-
   /// Null where there is no tile. It stays valid until the next `Edit` or `Erase`. It remembers
   /// the chunk it found, so two threads may not call it at once.
   const Cell* Find(Vec3i cell) const;
@@ -117,14 +111,33 @@ class TileStore {
   void CompressBounds();
 
  private:
+  /// The chunk found last. It points into its own store's map, so a copy or a move of the store
+  /// starts without it, and the store moved from forgets it too.
+  struct LastChunk {
+    Vec3i place;
+    Chunk* chunk = nullptr;
+
+    LastChunk() = default;
+    LastChunk(const LastChunk& /*other*/) {}
+    LastChunk(LastChunk&& other) noexcept { other.chunk = nullptr; }
+    LastChunk& operator=(const LastChunk& other) {
+      if (this != &other) chunk = nullptr;
+      return *this;
+    }
+    LastChunk& operator=(LastChunk&& other) noexcept {
+      chunk = other.chunk = nullptr;
+      return *this;
+    }
+    ~LastChunk() = default;
+  };
+
   /// Null where there is none. Edits mostly stay in one chunk, so the last one found is kept.
   Chunk* FindChunk(Vec3i place) const;
   void GrowBounds(Vec3i cell);
 
   ChunkMap chunks_;
   BoundsInt bounds_{{}, {0, 0, 1}};
-  mutable Vec3i lastPlace_{};
-  mutable Chunk* lastChunk_ = nullptr;
+  mutable LastChunk last_;
 };
 
 void ReadAuthored(const AuthoredValue& from, TileStore& to);
