@@ -297,7 +297,10 @@ void SBSTerrainLayers::IndexBuiltin() {
   if (width > most || height > most || width * height > most) return;
   builtinGrid_.Rect = {min.x, min.y, static_cast<int>(width), static_cast<int>(height)};
   builtinGrid_.Ids.assign(static_cast<std::size_t>(width * height), 0);
-  for (const auto& [cell, terrainId] : builtin_) IndexBuiltin(cell);
+  for (const auto& [cell, terrainId] : builtin_) {
+    builtinGrid_.Ids[static_cast<std::size_t>((cell.y - min.y) * width + (cell.x - min.x))] =
+        terrainId;
+  }
 }
 
 void SBSTerrainLayers::IndexBuiltin(Vec2i cell) {
