@@ -1,11 +1,7 @@
 # The compiler, its flags and where the results land.
 
-if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR CMAKE_CXX_COMPILER_VERSION VERSION_LESS 19)
-  message(FATAL_ERROR
-    "Quarn needs clang 19 or later, not ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}: "
-    "g++ 12 frees the temporaries of a co_await expression twice. "
-    "Use ./run, ./test or `cmake --preset release`.")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/clang.cmake)
+quarn_require_clang("Use ./run, ./test or `cmake --preset release`.")
 
 option(QUARN_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
 
@@ -16,6 +12,11 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+
+# `cmake --install` lays out the programs, libraries and headers for a game of its own.
+include(GNUInstallDirs)
+set(QUARN_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/quarn)
+set(CMAKE_INSTALL_RPATH $ORIGIN/../${CMAKE_INSTALL_LIBDIR})
 
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-designated-field-initializers)
 # FrameLoop::Shutdown takes things down in a known order; nothing is left to the order in which
