@@ -29,9 +29,9 @@ class Image {
   Image() = default;
   explicit Image(Vec2i size, Color32 fill = {});
 
-  /// The largest image that `Decode` makes. Phones draw textures of 8192 on a side, though OpenGL
-  /// ES promises only 2048; the count of pixels is what a phone holds in the copies that decoding
-  /// makes, 64 MiB in each.
+  /// The largest image that `Decode` makes. Most phones draw textures of 8192 on a side, though
+  /// OpenGL ES promises only 2048 and a device leaves out what it cannot draw; the count of pixels
+  /// is what a phone holds in the copies that decoding makes, 64 MiB in each.
   static constexpr int kLongestSide = 8192;
   static constexpr std::int64_t kMostPixels = std::int64_t{4096} * 4096;
 
