@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/package/bundle.h"
 #include "engine/render/image.h"
 #include "support/drawing.h"
 #include "support/launch.h"
@@ -161,6 +162,19 @@ TEST_F(PlayerUnderFaultsTest, AVersionOrDigestThatIsAPathLeadsNowhere) {
     ExpectToEndInThePopup(*StartWatchedPlayer(), line);
     EXPECT_EQ(Surroundings(), before);
   }
+}
+
+TEST_F(PlayerUnderFaultsTest, AStringTableThatInflatesTooFarEndsInThePopup) {
+  // Zeros, so that the bundle stays small and only its directory tells the size.
+  WriteSource("package/" + std::string(kStrings), std::string(Bundle::kLargestFile + 1, '\0'));
+  Publish();
+  ExpectToEndInThePopup(*StartWatchedPlayer(),
+                        "in the bundle Assets/AaResources/LocStrings: it is 134217729 bytes");
+  EXPECT_LT(fs::file_size(CachedBundleOf(kStrings)), 1 << 20);
+
+  WriteSource("package/" + std::string(kStrings), "Greeting|你好\n");
+  Publish();
+  ExpectToPlay();
 }
 
 TEST_F(PlayerUnderFaultsTest, ALaterLaunchFetchesOnlyWhatChangedOrWasDamaged) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/base/error.h"
+#include "engine/base/format.h"
 #include "engine/base/scope_guard.h"
 
 namespace Engine {
@@ -71,15 +72,43 @@ std::string Bundle::Pack(const std::map<std::string, std::string>& files) {
   });
 }
 
-Bundle::Bundle(std::string bytes)
-    : bytes_(std::move(bytes)), archive_(OpenArchive(SourceOver(bytes_), ZIP_RDONLY)) {}
+Bundle::Bundle(std::string name, std::string bytes)
+    : name_(std::move(name)),
+      bytes_(std::move(bytes)),
+      archive_(OpenArchive(SourceOver(bytes_), ZIP_RDONLY)) {}
 
 std::string Bundle::Read(const std::string& path) const {
-  zip_file_t* file = zip_fopen(archive_.get(), path.c_str(), 0);
-  if (!file) ThrowZipError("read " + path, archive_.get());
+  const auto refuse = [&](const std::string& reason) {
+    return Error(ErrorKind::Content,
+                 "cannot read " + path + " in the bundle " + name_ + ": " + reason);
+  };
+  zip_stat_t stat;
+  if (zip_stat(archive_.get(), path.c_str(), 0, &stat) != 0) {
+    throw refuse(zip_strerror(archive_.get()));
+  }
+  if (std::cmp_greater(stat.size, kLargestFile)) {
+    throw refuse(Format("it is {0} bytes, and a file in a bundle may have at most {1}", stat.size,
+                        kLargestFile));
+  }
+  zip_file_t* file = zip_fopen_index(archive_.get(), stat.index, 0);
+  if (!file) throw refuse(zip_strerror(archive_.get()));
   const ScopeGuard closer([file] { zip_fclose(file); });
-  return ReadAll(path,
-                 [file](char* block, std::size_t size) { return zip_fread(file, block, size); });
+
+  // Room for one byte more, which shows a stream that goes on past the size in the directory.
+  std::string bytes(stat.size + 1, '\0');
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const zip_int64_t count = zip_fread(file, bytes.data() + filled, bytes.size() - filled);
+    if (count < 0) throw refuse(zip_file_strerror(file));
+    if (count == 0) break;
+    filled += count;
+  }
+  if (filled != stat.size) {
+    throw refuse(Format("it {0} the {1} bytes that the bundle's directory gives",
+                        filled > stat.size ? "inflates past" : "ends before", stat.size));
+  }
+  bytes.pop_back();
+  return bytes;
 }
 
 }  // namespace Engine

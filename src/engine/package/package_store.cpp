@@ -24,7 +24,7 @@ bool HasSize(const Path& file, std::int64_t size) {
 std::shared_ptr<Bundle> ReadBundle(const Path& file, const BundleInfo& bundle) {
   std::string bytes = ReadFile(file);
   bundle.Verify(std::ssize(bytes), Digest::Of(Digest::Kind::Sha256, bytes));
-  return std::make_shared<Bundle>(std::move(bytes));
+  return std::make_shared<Bundle>(bundle.name, std::move(bytes));
 }
 
 /// What `read` makes of the file; null when it is absent or, after a warning, damaged.

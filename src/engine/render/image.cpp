@@ -4,12 +4,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "engine/base/error.h"
 #include "engine/base/format.h"
+#include "engine/base/text.h"
 
 namespace Engine {
 namespace {
@@ -17,8 +20,13 @@ namespace {
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 using Stream = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
 
-// No graphics device takes more, and the count of pixels stays within 32 bits.
-constexpr int kLongestSide = 1 << 15;
+// The signature, and the start of the header chunk that must follow it: its length and its type.
+constexpr std::string_view kPngStart("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+
+// Lengths in an SVG file, in pixels at 96 to the inch.
+constexpr std::pair<std::string_view, double> kSvgUnits[] = {
+    {"", 1},           {"px", 1},         {"pt", 96.0 / 72}, {"pc", 16},
+    {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
 
 [[noreturn]] void Refuse(const std::string& reason) {
   throw Error(ErrorKind::Content, "bad image: " + reason);
@@ -29,32 +37,103 @@ Surface Checked(SDL_Surface* surface) {
   return {surface, &SDL_FreeSurface};
 }
 
-Vec2i ScaledSize(const SDL_Surface& surface, int scale) {
-  if (surface.w == 0 || surface.h == 0) Refuse("it has no size");
-  if (std::max(surface.w, surface.h) > kLongestSide / scale) Refuse("it is too large");
-  return Vec2i(surface.w, surface.h) * scale;
+// Refuses a size beyond the limits before anything of that size is made.
+Vec2i Fitting(glm::dvec2 size) {
+  if (!(size.x >= 1 && size.y >= 1)) Refuse("it has no size");
+  if (size.x > Image::kLongestSide || size.y > Image::kLongestSide ||
+      size.x * size.y > static_cast<double>(Image::kMostPixels)) {
+    const auto whole = [](double side) { return static_cast<std::int64_t>(std::min(side, 1e18)); };
+    Refuse(
+        Format("it is {0} by {1} pixels, and an image may have at most {2} on a side and {3} "
+               "in all",
+               whole(size.x), whole(size.y), Image::kLongestSide, Image::kMostPixels));
+  }
+  return Vec2i(size);
 }
 
 Stream StreamOver(const void* bytes, std::size_t size) {
   return {SDL_RWFromConstMem(bytes, static_cast<int>(size)), &SDL_RWclose};
 }
 
-bool StatesItsSize(std::string_view svg) {
-  const std::size_t start = svg.find("<svg");
-  const std::string_view tag = svg.substr(start, svg.find('>', start) - start);
-  const auto has = [tag](const char* name) { return tag.find(name) != std::string_view::npos; };
-  return has("viewBox") || (has("width") && has("height"));
+std::uint32_t BigEndianAt(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (const char byte : bytes.substr(at, 4)) value = value << 8 | static_cast<std::uint8_t>(byte);
+  return value;
 }
 
-Surface DrawSvg(std::string_view bytes, int scale) {
-  // The library leaks memory over a drawing that it cannot measure.
-  if (!StatesItsSize(bytes)) Refuse("it has no size");
-  const auto draw = [bytes](Vec2i size) {
-    const Stream stream = StreamOver(bytes.data(), bytes.size());
-    return Checked(IMG_LoadSizedSVG_RW(stream.get(), size.x, size.y));
-  };
-  Surface natural = draw({});
-  return scale > 1 ? draw(ScaledSize(*natural, scale)) : std::move(natural);
+glm::dvec2 PngSize(std::string_view png) {
+  if (!png.starts_with(kPngStart) || png.size() < kPngStart.size() + 8) {
+    Refuse("it is not a PNG file");
+  }
+  return {BigEndianAt(png, kPngStart.size()), BigEndianAt(png, kPngStart.size() + 4)};
+}
+
+Surface ReadPng(std::string_view png) {
+  Fitting(PngSize(png));
+  return Checked(IMG_LoadPNG_RW(StreamOver(png.data(), png.size()).get()));
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The value of the attribute `name` in `tag`; empty when it has none.
+std::string_view AttributeOf(std::string_view tag, std::string_view name) {
+  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    std::size_t next = at + name.size();
+    while (next < tag.size() && IsSpace(tag[next])) ++next;
+    if (at == 0 || !IsSpace(tag[at - 1]) || next == tag.size() || tag[next] != '=') continue;
+    do {
+      ++next;
+    } while (next < tag.size() && IsSpace(tag[next]));
+    if (next == tag.size() || (tag[next] != '"' && tag[next] != '\'')) continue;
+    const std::size_t end = tag.find(tag[next], next + 1);
+    return tag.substr(next + 1, end == std::string_view::npos ? end : end - next - 1);
+  }
+  return {};
+}
+
+// A relative length, such as a share of the window or of the font, is 0: the view box decides.
+double PixelsOf(std::string_view length) {
+  const std::string text = Trim(length);
+  double value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [unit, failure] = std::from_chars(text.data(), end, value);
+  if (failure != std::errc()) return 0;
+  const auto known = std::ranges::find(kSvgUnits, std::string_view(unit, end),
+                                       &std::pair<std::string_view, double>::first);
+  return known == std::end(kSvgUnits) ? 0 : value * known->second;
+}
+
+// The width and height of "x y width height", in spaces or commas.
+glm::dvec2 ViewBoxSize(std::string_view box) {
+  std::array<double, 4> numbers{};
+  const char* at = box.data();
+  const char* const end = box.data() + box.size();
+  for (double& number : numbers) {
+    while (at != end && (IsSpace(*at) || *at == ',')) ++at;
+    const auto [next, failure] = std::from_chars(at, end, number);
+    if (failure != std::errc()) return {};
+    at = next;
+  }
+  return {numbers[2], numbers[3]};
+}
+
+// The size that the <svg> tag states: its width and its height, or the view box's in place of
+// either. The library takes the same, but gives no way to ask for it without drawing.
+glm::dvec2 SvgSize(std::string_view svg) {
+  const std::size_t start = svg.find("<svg");
+  const std::string_view tag = svg.substr(start, svg.find('>', start) - start);
+  const glm::dvec2 box = ViewBoxSize(AttributeOf(tag, "viewBox"));
+  const glm::dvec2 stated(PixelsOf(AttributeOf(tag, "width")),
+                          PixelsOf(AttributeOf(tag, "height")));
+  return glm::ceil(glm::dvec2(stated.x > 0 ? stated.x : box.x, stated.y > 0 ? stated.y : box.y));
+}
+
+// Always at a size given, so that the drawing stays within it whatever the library makes of the
+// file. It leaks memory over a drawing that it cannot measure, which the size has refused.
+Surface DrawSvg(std::string_view svg, int scale) {
+  const Vec2i size = Fitting(SvgSize(svg) * static_cast<double>(scale));
+  const Stream stream = StreamOver(svg.data(), svg.size());
+  return Checked(IMG_LoadSizedSVG_RW(stream.get(), size.x, size.y));
 }
 
 // A surface has its rows from the top.
@@ -81,10 +160,8 @@ bool Image::IsSvg(std::string_view bytes) {
 }
 
 Image Image::Decode(std::string_view bytes, int svgScale) {
-  const Surface decoded =
-      IsSvg(bytes) ? DrawSvg(bytes, svgScale)
-                   : Checked(IMG_LoadPNG_RW(StreamOver(bytes.data(), bytes.size()).get()));
-  Image image(ScaledSize(*decoded, 1));
+  const Surface decoded = IsSvg(bytes) ? DrawSvg(bytes, svgScale) : ReadPng(bytes);
+  Image image(Fitting({decoded->w, decoded->h}));
   const Surface rgba = Checked(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
   for (int y = 0; y < rgba->h; ++y) {
     std::memcpy(&image.At(0, y), RowFromBottom(*rgba, y), rgba->w * sizeof(Color32));

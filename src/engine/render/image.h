@@ -29,8 +29,15 @@ class Image {
   Image() = default;
   explicit Image(Vec2i size, Color32 fill = {});
 
+  /// The largest image that `Decode` makes. Most phones draw textures of 8192 on a side, though
+  /// OpenGL ES promises only 2048 and a device leaves out what it cannot draw; the count of pixels
+  /// is what a phone holds in the copies that decoding makes, 64 MiB in each.
+  static constexpr int kLongestSide = 8192;
+  static constexpr std::int64_t kMostPixels = std::int64_t{4096} * 4096;
+
   /// Reads a PNG file, or draws an SVG file at `svgScale` times its own size. Anything else is a
-  /// content error, as is an SVG file that states no size, or a side longer than any device draws.
+  /// content error, as is an SVG file that states no size, or an image larger than the limits
+  /// above, which is refused by the size in its header before any of it is decoded.
   static Image Decode(std::string_view bytes, int svgScale = 1);
   static bool IsSvg(std::string_view bytes);
   std::string EncodePng() const;
