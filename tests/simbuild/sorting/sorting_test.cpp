@@ -84,6 +84,29 @@ TEST_F(RowScanTest, BothFormsAgreeOnRandomGridsOfEveryDirection) {
   }
 }
 
+TEST_F(RowScanTest, BothFormsFollowAnEntityUpAHundredThousandRows) {
+  constexpr int kRows = 100'000;
+  SBSSortingGrid job(2, kRows, 1, false);
+  SBSSortingGrid recursive(2, kRows, 1, false);
+  const auto tower = Part("tower");
+  for (SBSSortingGrid* grid : {&job, &recursive}) {
+    for (int y = 0; y < kRows; ++y) grid->GetCellAbs(0, y).EntityPart = tower;
+  }
+  SBSSortingGrid::UseJobScan = true;
+  job.Sort();
+  SBSSortingGrid::UseJobScan = false;
+  recursive.Sort();
+
+  // The whole tower first, then the rest of each row.
+  std::vector<int> expected;
+  for (int y = 0; y < kRows; ++y)
+    expected.insert(expected.end(), {2 + 2 * y, 2 * kRows + 2 + 2 * y});
+  EXPECT_EQ(Priorities(recursive), expected);
+  EXPECT_EQ(Priorities(job), expected);
+  EXPECT_EQ(recursive.ResultDic().at("tower"), &recursive.GetCellAbs(0, kRows - 1));
+  EXPECT_EQ(recursive.GetSortingOrder("tower"), 30000);
+}
+
 TEST_F(RowScanTest, TheRectangleTurnsAboutItsFirstCell) {
   using Area = SBSSortingGrid::SizeAndOffset;
   EXPECT_EQ(SBSSortingGrid::CalcSizeAndOffset(2, 3, 2), (Area{2, 3, -1, 0}));
