@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -35,28 +36,32 @@ void RowScan(benchmark::State& state) {
 }
 BENCHMARK(RowScan)->Arg(64)->Arg(256);
 
-/// Groups of four objects that overlap, five groups to a column, and as many columns as it takes.
 struct World {
   Ref<SBSSortingControllerV2> controller;
   std::vector<Ref<SBSSortingAdapter>> objects;
 
-  explicit World(std::int64_t count) {
+  World() {
     SBSGlobalSettingV2::Instance = std::make_shared<SBSGlobalSettingV2>();
     controller = SceneObject::Create("controller")->AddComponent<SBSSortingControllerV2>();
-    for (int i = 0; i < count; ++i) {
-      const Vec3 group(i / 20, i / 4 % 5, 0);
-      const Ref<SceneObject> object = SceneObject::Create("object");
-      object->GetTransform().SetPosition(group * 3.0F + Vec3(i % 4, i % 4, 0) * 0.2F);
-      const auto collider = object->AddComponent<PolygonCollider2D>();
-      collider->paths = Outline{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
-      const auto& adapter = objects.emplace_back(object->AddComponent<SBSSortingAdapter>());
-      adapter->Collider = collider;
-      adapter->isPoint = true;
-      adapter->SetSortingId("object" + std::to_string(i));
-      adapter->SetRealSortingPoint(adapter->GetWorldPosition());
-    }
   }
   ~World() { FrameLoop::Shutdown(); }
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// A point at `position` whose collider spans from `low` to `high` around it.
+  SBSSortingAdapter& Add(Vec3 position, Vec2 low, Vec2 high) {
+    const Ref<SceneObject> object = SceneObject::Create("object");
+    object->GetTransform().SetPosition(position);
+    const auto collider = object->AddComponent<PolygonCollider2D>();
+    collider->paths = Outline{{low, {high.x, low.y}, high, {low.x, high.y}}};
+    const std::string id = "object" + std::to_string(objects.size());
+    const auto& adapter = objects.emplace_back(object->AddComponent<SBSSortingAdapter>());
+    adapter->Collider = collider;
+    adapter->isPoint = true;
+    adapter->SetSortingId(id);
+    adapter->SetRealSortingPoint(position);
+    return *adapter;
+  }
 
   void RegisterAll() const {
     controller->ClearAll();
@@ -64,8 +69,37 @@ struct World {
   }
 };
 
+/// Groups of four objects that overlap, five groups to a column, and as many columns as it takes.
+struct Groups : World {
+  explicit Groups(std::int64_t count) {
+    for (int i = 0; i < count; ++i) {
+      const Vec3 group(i / 20, i / 4 % 5, 0);
+      Add(group * 3.0F + Vec3(i % 4, i % 4, 0) * 0.2F, {0, 0}, {1, 1});
+    }
+  }
+};
+
+/// Every object in one strip, five to a unit of its length, and a third of them walls whose
+/// slopes make cycles with the points around them.
+struct DenseStrip : World {
+  explicit DenseStrip(std::int64_t count) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(1.5F, 3.5F);
+    std::uniform_real_distribution<float> slope(-0.6F, 0.6F);
+    for (int i = 0; i < count; ++i) {
+      const Vec3 position(across(random), 0.2F * static_cast<float>(i), 0);
+      SBSSortingAdapter& object = Add(position, {-0.8F, -0.8F}, {0.8F, 0.8F});
+      if (i % 3 != 0) continue;
+      const Vec3 half(1.2F, 1.2F * slope(random), 0);
+      object.isPoint = false;
+      object.SetWorldSortingPoint1(position - half);
+      object.SetWorldSortingPoint2(position + half);
+    }
+  }
+};
+
 void SortAll(benchmark::State& state) {
-  const World world(state.range(0));
+  const Groups world(state.range(0));
   for ([[maybe_unused]] auto iteration : state) {
     state.PauseTiming();
     world.RegisterAll();
@@ -76,7 +110,7 @@ void SortAll(benchmark::State& state) {
 BENCHMARK(SortAll)->Arg(1'000)->Arg(10'000);
 
 void SortOneMoved(benchmark::State& state) {
-  const World world(state.range(0));
+  const Groups world(state.range(0));
   world.RegisterAll();
   world.controller->Process();
   const Ref<SBSSortingAdapter>& mover = world.objects[world.objects.size() / 2];
@@ -90,5 +124,16 @@ void SortOneMoved(benchmark::State& state) {
   }
 }
 BENCHMARK(SortOneMoved)->Arg(10'000);
+
+void SortDenseStrip(benchmark::State& state) {
+  const DenseStrip world(state.range(0));
+  for ([[maybe_unused]] auto iteration : state) {
+    state.PauseTiming();
+    world.RegisterAll();
+    state.ResumeTiming();
+    world.controller->Process();
+  }
+}
+BENCHMARK(SortDenseStrip)->Arg(250)->Arg(1'000);
 
 }  // namespace

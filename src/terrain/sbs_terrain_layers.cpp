@@ -267,10 +267,15 @@ void SBSTerrainLayers::OnTilemapTileChanged(const Tilemap& tilemap,
 }
 
 void SBSTerrainLayers::WriteMarker(int x, int y, int terrainId) {
-  const auto tileset = terrainId > 0 ? GetTileset(terrainId) : nullptr;
+  std::shared_ptr<SBSTerrainMarkerTile> marker;
+  if (terrainId > 0) {
+    const auto tileset = GetTileset(terrainId);
+    if (!tileset || !tileset->Marker) return;  // the cell keeps the marker that it has
+    marker = tileset->Marker;
+  }
   suppressDataEvents_ = true;
   const ScopeGuard listenAgain([this] { suppressDataEvents_ = false; });
-  DataTilemap->SetTile({x, y, 0}, tileset ? tileset->Marker : nullptr);
+  DataTilemap->SetTile({x, y, 0}, marker);
 }
 
 void SBSTerrainLayers::SetAndRefresh(CellIds& ids, Vec2i cell, int terrainId) {

@@ -106,7 +106,8 @@ class SBSTerrainLayers : public Engine::Component {
   void SetPreview(const std::vector<Engine::Vec2i>& paintCells, int terrainId,
                   const std::vector<Engine::Vec2i>& eraseCells = {});
   void ClearPreview();
-  /// Also writes it to the authored cells or the data tilemap.
+  /// Also writes it to the authored cells or the data tilemap. An id whose tileset has no marker
+  /// leaves the data tilemap as it is.
   void SetBuiltin(int x, int y, int terrainId);
   /// The builtin terrain of a whole world. Authored mode reloads its own cells instead.
   void SetBuiltinCells(const std::vector<CellId>& cells, const RectInt& groundRect);

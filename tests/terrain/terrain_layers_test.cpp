@@ -229,6 +229,25 @@ TEST_F(TerrainTest, InDataModeItFollowsTheMarkersWhileItIsEnabled) {
   EXPECT_FALSE(Water().Owner().ActiveSelf());
 }
 
+TEST_F(TerrainTest, AnIdWithoutAMarkerLeavesTheDataCellAsItWas) {
+  constexpr int kUnknown = 4242;
+  terrain->GetTileset(kRoad)->Marker = nullptr;
+  terrain->DataTilemap = data;
+  for (const int x : {0, 1, 2}) data->SetTile({x, 0, 0}, terrain->GetTileset(kSand)->Marker);
+  world->SetActive(true);
+
+  terrain->SetBuiltin(0, 0, kRoad);
+  terrain->SetBuiltin(1, 0, kUnknown);
+  terrain->SetBuiltin(2, 0, 0);
+  EXPECT_EQ(terrain->GetBuiltinTerrainId(0, 0), kRoad);
+  EXPECT_EQ(terrain->GetBuiltinTerrainId(1, 0), kUnknown);
+  terrain->RebuildBuiltinFromData();
+  EXPECT_EQ(terrain->GetBuiltinTerrainId(0, 0), kSand);
+  EXPECT_EQ(terrain->GetBuiltinTerrainId(1, 0), kSand);
+  EXPECT_EQ(terrain->GetBuiltinTerrainId(2, 0), 0);
+  EXPECT_EQ(data->GetTile({2, 0, 0}), nullptr);
+}
+
 TEST_F(TerrainTest, InAuthoredModeItKeepsItsOwnCellsAndACloneReusesItsDisplay) {
   terrain->UseAuthoredCells = true;
   terrain->AuthoredCells = {{0, 0, kSand}, {0, 0, kRoad}, {4, 4, kSand}};

@@ -113,6 +113,10 @@ TopologicalSort::TopologicalSort(DependencyGraph graph)
 void TopologicalSort::PlaceReady(std::size_t limit) {
   NodeList queue = Remaining();
   std::erase_if(queue, [this](int node) { return waitingFor_[node] > 0; });
+  PlaceFrom(std::move(queue), limit);
+}
+
+void TopologicalSort::PlaceFrom(NodeList queue, std::size_t limit) {
   for (std::size_t next = 0; next < std::min(queue.size(), limit); ++next) {
     Place(queue[next]);
     for (const int dependent : reversed_.DependenciesOf(queue[next])) {
@@ -123,12 +127,20 @@ void TopologicalSort::PlaceReady(std::size_t limit) {
 
 std::vector<TopologicalSort::Cut> TopologicalSort::BreakCycles(const Distance& distance) {
   std::vector<Cut> cuts;
-  for (Cut cut; (cut = LongestRemainingEdge(distance)).length >= 0;) {
-    graph_.Erase(cut.edge);
-    reversed_.Erase({cut.edge.dependency, cut.edge.dependent});
-    --waitingFor_[cut.edge.dependent];
-    cuts.push_back(cut);
-    PlaceReady();
+  // Until the first cut, a limit may have left nodes that are ready; from then on, only the
+  // dependent of a cut can become so.
+  bool readyPlaced = false;
+  for (LongestEdges longest(*this, distance); const std::optional<Cut> cut = longest.Next();) {
+    const auto [dependent, dependency] = cut->edge;
+    graph_.Erase(cut->edge);
+    reversed_.Erase({dependency, dependent});
+    --waitingFor_[dependent];
+    cuts.push_back(*cut);
+    if (!std::exchange(readyPlaced, true)) {
+      PlaceReady();
+    } else if (waitingFor_[dependent] == 0) {
+      PlaceFrom({dependent});
+    }
   }
   return cuts;
 }
@@ -149,16 +161,33 @@ NodeList TopologicalSort::Remaining() const {
   return remaining;
 }
 
-TopologicalSort::Cut TopologicalSort::LongestRemainingEdge(const Distance& distance) const {
-  Cut longest{.length = -1};
-  for (const int node : Remaining()) {
-    for (const int dependency : graph_.DependenciesOf(node)) {
-      if (placed_[dependency]) continue;
-      const float length = distance(node, dependency);
-      if (length > longest.length) longest = {{node, dependency}, length};
-    }
+TopologicalSort::LongestEdges::LongestEdges(const TopologicalSort& sort, const Distance& distance)
+    : sort_(sort) {
+  const DependencyGraph::Edges edges = sort.graph_.AllEdges();
+  for (std::size_t place = 0; place < edges.size(); ++place) {
+    const auto [dependent, dependency] = edges[place];
+    if (sort.placed_[dependent] || sort.placed_[dependency]) continue;
+    // The longest is looked for from above `kNoLength`, which a length of NaN never passes.
+    const float length = distance(dependent, dependency);
+    if (length > kNoLength) heap_.push_back({{edges[place], length}, place});
   }
-  return longest;
+  std::ranges::make_heap(heap_, ComesLater);
+}
+
+std::optional<TopologicalSort::Cut> TopologicalSort::LongestEdges::Next() {
+  while (!heap_.empty()) {
+    std::ranges::pop_heap(heap_, ComesLater);
+    const Cut cut = heap_.back().cut;
+    heap_.pop_back();
+    if (sort_.placed_[cut.edge.dependent] || sort_.placed_[cut.edge.dependency]) continue;
+    if (cut.length < 0) return std::nullopt;
+    return cut;
+  }
+  return std::nullopt;
+}
+
+bool TopologicalSort::LongestEdges::ComesLater(const Measured& a, const Measured& b) {
+  return a.cut.length < b.cut.length || (a.cut.length == b.cut.length && a.place > b.place);
 }
 
 void TopologicalSort::Place(int node) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -82,7 +83,8 @@ class TopologicalSort {
   /// Places the nodes that are ready or become so, at most `limit` of them.
   void PlaceReady(std::size_t limit = ~std::size_t{0});
   /// Cuts the longest edge between unplaced nodes and places what that frees, for as long as there
-  /// is such an edge.
+  /// is such an edge. Of equal ones, the first node's first comes first. `distance` is asked once
+  /// for each edge, and an edge of a negative or no length is not cut.
   std::vector<Cut> BreakCycles(const Distance& distance);
   /// Places the rest, whatever they depend on; equal ones by their numbers.
   void PlaceRemaining(const std::function<bool(int, int)>& comesFirst);
@@ -94,8 +96,29 @@ class TopologicalSort {
   const DependencyGraph& Graph() const { return graph_; }
 
  private:
-  /// Its length is negative when there is none.
-  Cut LongestRemainingEdge(const Distance& distance) const;
+  /// The edges between unplaced nodes, longest first, each measured once.
+  class LongestEdges {
+   public:
+    LongestEdges(const TopologicalSort& sort, const Distance& distance);
+    /// Nothing once the longest left is shorter than 0.
+    std::optional<Cut> Next();
+
+   private:
+    struct Measured {
+      Cut cut;
+      /// Among all the edges, node by node.
+      std::size_t place = 0;
+    };
+    static constexpr float kNoLength = -1;
+
+    /// Whether `a` is cut after `b`: the heap keeps the first at its top.
+    static bool ComesLater(const Measured& a, const Measured& b);
+
+    const TopologicalSort& sort_;
+    std::vector<Measured> heap_;
+  };
+
+  void PlaceFrom(NodeList queue, std::size_t limit = ~std::size_t{0});
   void Place(int node);
 
   DependencyGraph graph_;

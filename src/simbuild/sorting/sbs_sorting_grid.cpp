@@ -38,28 +38,47 @@ class SBSSortingGrid::RecursiveScan {
   void Run() {
     for (int row = 0; row < grid_.SizeY(); ++row) {
       Trace("── 开始扫描 Row {0} (normal) ──", row);
-      ScanRow(row, {});
+      ScanFrom(row);
     }
   }
 
  private:
+  /// A row being scanned. One that was jumped to has a `trigger`, and is left at that id's right
+  /// edge.
+  struct Row {
+    int row = 0;
+    std::string trigger;
+    /// The id whose right edge jumped from here to the row above, until that row is left.
+    std::string jumpedFor;
+  };
+
   template <class... Args>
   static void Trace(std::string_view pattern, const Args&... args) {
     if (EnableDebugLog) Log::Information("[SortingGrid] " + Format(pattern, args...));
   }
 
-  /// A row that was jumped to has a `trigger`, and is left at that id's right edge.
-  void ScanRow(int row, const std::string& trigger) {
-    while (cursors_[row] < grid_.SizeX()) {
-      const Vec2i position(cursors_[row]++, row);
+  /// The rows that jumps lead to wait on a stack of their own, as tall as the grid may be.
+  void ScanFrom(int start) {
+    std::vector<Row> rows{{.row = start}};
+    while (!rows.empty()) {
+      Row& top = rows.back();
+      if (!top.jumpedFor.empty()) {
+        LeaveIfTriggered(rows, std::exchange(top.jumpedFor, {}));
+        continue;
+      }
+      if (cursors_[top.row] == grid_.SizeX()) {
+        rows.pop_back();
+        continue;
+      }
+      const Vec2i position(cursors_[top.row]++, top.row);
       if (grid_.GetCell(position).Sorted) continue;
-      const std::string id = Visit(position, !trigger.empty());
+      const std::string id = Visit(position, !top.trigger.empty());
       if (id.empty() || !IsRightEdge(position, id)) continue;
-      JumpIfContinuedAbove(position, id);
-      if (id == trigger) {
-        Trace("RETURN from Row{0} (jumpCallback done, entity=\"{1}\", remaining in row={2})", row,
-              id, grid_.SizeX() - cursors_[row]);
-        return;
+      if (IsContinuedAbove(position, id)) {
+        top.jumpedFor = id;
+        rows.push_back({.row = position.y + 1, .trigger = id});
+      } else {
+        LeaveIfTriggered(rows, id);
       }
     }
   }
@@ -84,9 +103,9 @@ class SBSSortingGrid::RecursiveScan {
     return !grid_.ContainsGridPos(right) || grid_.GetCell(right).EntityId() != id;
   }
 
-  void JumpIfContinuedAbove(Vec2i position, const std::string& id) {
+  bool IsContinuedAbove(Vec2i position, const std::string& id) const {
     const Vec2i above = position + Vec2i(0, 1);
-    if (!grid_.ContainsGridPos(above)) return;
+    if (!grid_.ContainsGridPos(above)) return false;
     const std::string& idAbove = grid_.GetCell(above).EntityId();
     const bool continues = idAbove == id;
     Trace(continues ? "JUMP from Row{1} → Row{2}: rightEdge cell({0},{1}) entity=\"{3}\", "
@@ -94,7 +113,16 @@ class SBSSortingGrid::RecursiveScan {
                     : "NO-JUMP from Row{1}: rightEdge cell({0},{1}) entity=\"{3}\", "
                       "above({0},{2}) entity=\"{4}\" MISMATCH",
           position.x, position.y, above.y, id, idAbove);
-    if (continues) ScanRow(above.y, id);
+    return continues;
+  }
+
+  /// At a right edge of `id` that did not jump, or that jumped and came back.
+  void LeaveIfTriggered(std::vector<Row>& rows, const std::string& id) const {
+    const Row& top = rows.back();
+    if (id != top.trigger) return;
+    Trace("RETURN from Row{0} (jumpCallback done, entity=\"{1}\", remaining in row={2})", top.row,
+          id, grid_.SizeX() - cursors_[top.row]);
+    rows.pop_back();
   }
 
   SBSSortingGrid& grid_;

@@ -1,8 +1,10 @@
+#include <limits>
 #include <random>
 
 #include "engine/render/sprite_renderer.h"
 #include "simbuild/entity/sbs_entity_part.h"
 #include "simbuild/sorting/dependency_graph.h"
+#include "simbuild/sorting/overlap_finder.h"
 #include "simbuild/sorting/sbs_sorting_adapter.h"
 #include "simbuild/sorting/sbs_sorting_controller_v2.h"
 #include "support/sim_build.h"
@@ -82,6 +84,29 @@ TEST_F(RowScanTest, BothFormsAgreeOnRandomGridsOfEveryDirection) {
       ASSERT_EQ(job.GetSortingOrder(part->SortingId), recursive.GetSortingOrder(part->SortingId));
     }
   }
+}
+
+TEST_F(RowScanTest, BothFormsFollowAnEntityUpAHundredThousandRows) {
+  constexpr int kRows = 100'000;
+  SBSSortingGrid job(2, kRows, 1, false);
+  SBSSortingGrid recursive(2, kRows, 1, false);
+  const auto tower = Part("tower");
+  for (SBSSortingGrid* grid : {&job, &recursive}) {
+    for (int y = 0; y < kRows; ++y) grid->GetCellAbs(0, y).EntityPart = tower;
+  }
+  SBSSortingGrid::UseJobScan = true;
+  job.Sort();
+  SBSSortingGrid::UseJobScan = false;
+  recursive.Sort();
+
+  // The whole tower first, then the rest of each row.
+  std::vector<int> expected;
+  for (int y = 0; y < kRows; ++y)
+    expected.insert(expected.end(), {2 + 2 * y, 2 * kRows + 2 + 2 * y});
+  EXPECT_EQ(Priorities(recursive), expected);
+  EXPECT_EQ(Priorities(job), expected);
+  EXPECT_EQ(recursive.ResultDic().at("tower"), &recursive.GetCellAbs(0, kRows - 1));
+  EXPECT_EQ(recursive.GetSortingOrder("tower"), 30000);
 }
 
 TEST_F(RowScanTest, TheRectangleTurnsAboutItsFirstCell) {
@@ -222,6 +247,165 @@ TEST_F(ControllerTest, WhatALimitLeavesIsPlacedAllTheSame) {
   EXPECT_TRUE(sort.BreakCycles([](int, int) { return 0.0F; }).empty());
   sort.PlaceRemaining(std::greater<>());
   EXPECT_THAT(sort.Order(), ElementsAre(0, 1, 3, 2));
+}
+
+/// The cycle break put plainly: each cut looks at every edge left, and then at every node left.
+struct PlainCycleBreak {
+  using Cut = TopologicalSort::Cut;
+
+  PlainCycleBreak(DependencyGraph graph, std::size_t limit,
+                  const TopologicalSort::Distance& distance)
+      : graph(std::move(graph)), placed(this->graph.NodeCount()) {
+    PlaceReady(limit);
+    for (Cut cut; (cut = Longest(distance)).length >= 0;) {
+      this->graph.Erase(cut.edge);
+      cuts.push_back(cut);
+      PlaceReady(~std::size_t{0});
+    }
+  }
+
+  bool IsWaiting(int node) const {
+    const auto dependencies = graph.DependenciesOf(node);
+    return std::ranges::any_of(dependencies, [&](int other) { return !placed[other]; });
+  }
+
+  void PlaceReady(std::size_t limit) {
+    std::vector<int> queue;
+    for (int node = 0; node < graph.NodeCount(); ++node) {
+      if (!placed[node] && !IsWaiting(node)) queue.push_back(node);
+    }
+    for (std::size_t next = 0; next < std::min(queue.size(), limit); ++next) {
+      placed[queue[next]] = true;
+      order.push_back(queue[next]);
+      for (int node = 0; node < graph.NodeCount(); ++node) {
+        if (!placed[node] && std::ranges::count(queue, node) == 0 && !IsWaiting(node)) {
+          queue.push_back(node);
+        }
+      }
+    }
+  }
+
+  Cut Longest(const TopologicalSort::Distance& distance) const {
+    Cut longest{.length = -1};
+    for (int node = 0; node < graph.NodeCount(); ++node) {
+      if (placed[node]) continue;
+      for (const int dependency : graph.DependenciesOf(node)) {
+        const float length = placed[dependency] ? -2 : distance(node, dependency);
+        if (length > longest.length) longest = {{node, dependency}, length};
+      }
+    }
+    return longest;
+  }
+
+  DependencyGraph graph;
+  std::vector<bool> placed;
+  std::vector<int> order;
+  std::vector<Cut> cuts;
+};
+
+TEST_F(ControllerTest, CyclesAreCutAsAPlainSearchOfEveryEdgeCutsThem) {
+  std::mt19937 random(5);
+  const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  int cutsSeen = 0;
+  for (int round = 0; round < 600; ++round) {
+    const int nodes = 1 + below(40);
+    DependencyGraph::Edges edges;
+    for (int count = below(4 * nodes); count > 0; --count)
+      edges.push_back({below(nodes), below(nodes)});
+    // Coarse places make equal lengths common; a few are nowhere or endlessly far.
+    std::vector<Vec2> places;
+    for (int node = 0; node < nodes; ++node) {
+      const int odd = below(40);
+      places.emplace_back(odd == 0   ? kNaN
+                          : odd == 1 ? kInfinity
+                                     : static_cast<float>(below(6)),
+                          static_cast<float>(below(6)));
+    }
+    const auto distance = [&](int a, int b) {
+      const Vec2 apart = glm::abs(places[a] - places[b]);
+      return apart.x + apart.y;
+    };
+    const std::size_t limit = below(3) == 0 ? below(nodes) : ~std::size_t{0};
+
+    const PlainCycleBreak plain(DependencyGraph(nodes, edges), limit, distance);
+    TopologicalSort sort(DependencyGraph(nodes, edges));
+    sort.PlaceReady(limit);
+    std::size_t measured = 0;
+    const std::vector<TopologicalSort::Cut> cuts = sort.BreakCycles([&](int a, int b) {
+      ++measured;
+      return distance(a, b);
+    });
+    // Each edge is measured once, however many cuts it waits through.
+    ASSERT_LE(measured, edges.size()) << round;
+    ASSERT_EQ(cuts.size(), plain.cuts.size()) << round;
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+      ASSERT_EQ(cuts[i].edge.dependent, plain.cuts[i].edge.dependent) << round << " " << i;
+      ASSERT_EQ(cuts[i].edge.dependency, plain.cuts[i].edge.dependency) << round << " " << i;
+      ASSERT_EQ(cuts[i].length, plain.cuts[i].length) << round << " " << i;
+    }
+    ASSERT_EQ(sort.Order(), plain.order) << round;
+    ASSERT_EQ(sort.Graph().AllEdges().size(), plain.graph.AllEdges().size()) << round;
+    cutsSeen += static_cast<int>(cuts.size());
+  }
+  EXPECT_GT(cutsSeen, 1000);
+}
+
+TEST(HeightIndexTest, ItFindsEveryBoxInTheBandInTheOrderOfTheList) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> coordinate(-50, 50);
+  std::uniform_real_distribution<float> extent(0, 4);
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  for (int round = 0; round < 300; ++round) {
+    // Few boxes, and as many as it takes to look them up; some odd ones among them.
+    std::vector<Bounds> boxes(round % 2 == 0 ? random() % 40 : 100 + random() % 400);
+    for (Bounds& box : boxes) {
+      const Vec3 low(coordinate(random), coordinate(random), 0);
+      box = {low, low + Vec3(extent(random), extent(random), 0)};
+      switch (random() % 30) {
+        case 0:
+          box.min.y = kNaN;
+          break;
+        case 1:
+          box.max.x = kNaN;
+          break;
+        case 2:
+          box.max.y = kInfinity;
+          break;
+        case 3:
+          box.min.y = -kInfinity;
+          break;
+        case 4:
+          box.min.y = box.max.y = 30;
+          break;
+        default:
+          break;
+      }
+    }
+    const HeightIndex index(boxes);
+    std::vector<int> found;
+    // Some bands only touch a box, at its top or at its bottom.
+    const auto some = [&] { return boxes.empty() ? Bounds() : boxes[random() % boxes.size()]; };
+    for (int band = 0; band < 20; ++band) {
+      const float low = band == 0 ? -kInfinity : band < 5 ? some().max.y : coordinate(random);
+      const float high = band == 1   ? kInfinity
+                         : band == 2 ? low
+                         : band < 5  ? std::max(low, some().min.y)
+                                     : low + extent(random) * 3;
+      Bounds probe{{-kInfinity, low, 0}, {kInfinity, high, 0}};
+      std::vector<int> expected;
+      for (int place = 0; place < std::ssize(boxes); ++place) {
+        if (probe.Overlaps(boxes[place])) expected.push_back(place);
+      }
+      std::vector<int> overlapping;
+      for (const int place : index.Find(low, high, found)) {
+        if (probe.Overlaps(boxes[place])) overlapping.push_back(place);
+      }
+      ASSERT_EQ(overlapping, expected) << round << " " << band;
+    }
+  }
 }
 
 TEST_F(ControllerTest, ARemovalTakesEffectAtTheEndOfTheNextPass) {
