@@ -4,6 +4,7 @@
 
 #include "content/content_server.h"
 #include "content/publisher.h"
+#include "content/type_reference.h"
 #include "engine/modules/module_image.h"
 
 namespace {
@@ -47,6 +48,12 @@ void AddPack(CLI::App& program) {
   command.callback([] { WriteFile(image, ModuleImage::Pack(ReadFile(library))); });
 }
 
+void AddTypes(CLI::App& program) {
+  CLI::App& command =
+      *program.add_subcommand("types", "Print the reference of the types that content names");
+  command.callback([] { std::cout << TypeReference(); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +63,7 @@ int main(int argc, char** argv) {
     AddPublish(program);
     AddServe(program);
     AddPack(program);
+    AddTypes(program);
     try {
       program.parse(argc, argv);
     } catch (const CLI::Success& help) {

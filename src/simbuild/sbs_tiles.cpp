@@ -10,6 +10,14 @@ static void ReadAuthored(const AuthoredValue& from, std::weak_ptr<SBSTile>& to) 
   to = ReadAs<std::shared_ptr<SBSTile>>(from);
 }
 
+static FieldKind FieldKindOf(std::type_identity<std::weak_ptr<SBSTile>> /*tile*/) {
+  return KindOfValue<std::shared_ptr<SBSTile>>();
+}
+
+static std::string WriteAuthored(const std::weak_ptr<SBSTile>& from) {
+  return Engine::WriteAuthored(from.lock());
+}
+
 void SBSEditTile::Describe(Fields<SBSEditTile>& fields) {
   fields.Include<Tile>();
   fields.Add("Mark", &SBSEditTile::Mark);

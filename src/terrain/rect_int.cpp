@@ -16,4 +16,12 @@ void ReadAuthored(const Engine::AuthoredValue& from, RectInt& to) {
   to = {numbers[0], numbers[1], numbers[2], numbers[3]};
 }
 
+Engine::FieldKind FieldKindOf(std::type_identity<RectInt> /*rectangle*/) {
+  return {"[x, y, width, height] of integers"};
+}
+
+std::string WriteAuthored(RectInt from) {
+  return Engine::WriteAuthored(std::vector<int>{from.x, from.y, from.width, from.height});
+}
+
 }  // namespace Zelt::SimBuildSystemV2

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <type_traits>
 
 namespace Engine {
 class AuthoredValue;
-}
+struct FieldKind;
+}  // namespace Engine
 
 namespace Zelt::SimBuildSystemV2 {
 
@@ -31,5 +34,7 @@ struct RectInt {
 };
 
 void ReadAuthored(const Engine::AuthoredValue& from, RectInt& to);
+Engine::FieldKind FieldKindOf(std::type_identity<RectInt> /*rectangle*/);
+std::string WriteAuthored(RectInt from);
 
 }  // namespace Zelt::SimBuildSystemV2

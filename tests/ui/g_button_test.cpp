@@ -2,6 +2,7 @@
 
 #include "boot/services/scene_audio.h"
 #include "boot/services/tutorial_bridge.h"
+#include "engine/base/scope_guard.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/label.h"
 #include "engine/canvas/scroll/scroll_view.h"
@@ -148,6 +149,10 @@ TEST_F(GButtonTest, TellsTheTutorialAroundTheHandlerAndPlaysItsSound) {
   std::vector<std::string> told;
   SceneAudio::SfxOverride = [&](const std::string& name) { told.push_back(name); };
   TutorialBridge::Instance = std::make_shared<TutorialBridge>();
+  const Engine::ScopeGuard unhook([] {
+    SceneAudio::SfxOverride = nullptr;
+    TutorialBridge::Instance = nullptr;
+  });
   TutorialBridge::Instance->SendMessage = [&](const std::string& kind, const std::string& what) {
     told.push_back(kind + " " + what);
   };
@@ -217,6 +222,7 @@ TEST_F(GButtonTest, TheWhitelistLetsOnlyItsPathsReactAndReportsOtherPressesOnce)
   Wire("Canvas/Okay");
   int refused = 0;
   WhitelistGraphicRaycaster::OnHitNonWhitelist = [&] { ++refused; };
+  const Engine::ScopeGuard unhook([] { WhitelistGraphicRaycaster::OnHitNonWhitelist = nullptr; });
   WhitelistGraphicRaycaster::Add("Canvas/Ok");
 
   MovePointer({200, 50});

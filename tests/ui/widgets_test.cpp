@@ -1,6 +1,7 @@
 #include <map>
 #include <set>
 
+#include "engine/base/scope_guard.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_image.h"
 #include "engine/canvas/graphic_raycaster.h"
@@ -181,6 +182,8 @@ TEST_F(WidgetsTest, AClickOnALinkOpensItsAddressThroughTheCanvasesOwnCamera) {
                      R"({"type": "HyperLinkText"})"});
   SeeThroughUiCamera("Canvas");
   std::vector<std::string> opened;
+  const Engine::ScopeGuard unhook(
+      [this, earlier = host.openAddress] { host.openAddress = earlier; });
   host.openAddress = [&](const std::string& address) { opened.push_back(address); };
   ClickAt({70, 50});
   ClickAt({30, 20});

@@ -25,6 +25,20 @@ Vec4 Curve::Sample(float time) const {
                   Eased(ease, (time - last.time) / (next->time - last.time)));
 }
 
+FieldKind FieldKindOf(std::type_identity<std::vector<Curve::Key>> /*keys*/) {
+  return {"list of [time, number] or [time, x, y, z, w], by rising time"};
+}
+
+std::string WriteAuthored(const std::vector<Curve::Key>& from) {
+  std::vector<std::vector<float>> keys;
+  for (const Curve::Key& key : from) {
+    keys.push_back({key.time, key.value.x});
+    if (key.value != Vec4(key.value.x))
+      keys.back().insert(keys.back().end(), {key.value.y, key.value.z, key.value.w});
+  }
+  return WriteAuthored(keys);
+}
+
 void ReadAuthored(const AuthoredValue& from, std::vector<Curve::Key>& to) {
   to.clear();
   for (const AuthoredValue& item : from.Items()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/animation/ease.h"
@@ -10,6 +12,7 @@ namespace Engine {
 template <class T>
 class Fields;
 class AuthoredValue;
+struct FieldKind;
 
 /// Up to four numbers that change over time: {"ease": "InOut", "keys": [[0, 1], [0.5, 2]]}.
 struct Curve {
@@ -33,5 +36,7 @@ struct Curve {
 };
 
 void ReadAuthored(const AuthoredValue& from, std::vector<Curve::Key>& to);
+FieldKind FieldKindOf(std::type_identity<std::vector<Curve::Key>> /*keys*/);
+std::string WriteAuthored(const std::vector<Curve::Key>& from);
 
 }  // namespace Engine

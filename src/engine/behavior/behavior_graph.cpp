@@ -72,4 +72,10 @@ void ReadAuthored(const AuthoredValue& from, BehaviorGraph& to) {
   to = BehaviorGraph(ReadAs<std::shared_ptr<BehaviorGraphAsset>>(from));
 }
 
+FieldKind FieldKindOf(std::type_identity<BehaviorGraph> /*graph*/) {
+  return KindOfValue<std::shared_ptr<BehaviorGraphAsset>>();
+}
+
+std::string WriteAuthored(const BehaviorGraph& from) { return WriteAuthored(from.asset_); }
+
 }  // namespace Engine

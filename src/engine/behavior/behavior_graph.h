@@ -61,11 +61,14 @@ class BehaviorGraph {
 
  private:
   friend class BehaviorAgent;
+  friend std::string WriteAuthored(const BehaviorGraph& from);
 
   std::shared_ptr<BehaviorGraphAsset> asset_;
   Blackboard variables_;
 };
 
 void ReadAuthored(const AuthoredValue& from, BehaviorGraph& to);
+FieldKind FieldKindOf(std::type_identity<BehaviorGraph> /*graph*/);
+std::string WriteAuthored(const BehaviorGraph& from);
 
 }  // namespace Engine

@@ -74,4 +74,10 @@ const NodeType* NodeType::Find(const std::string& id) {
   return found == NodeTypes().end() ? nullptr : &found->second;
 }
 
+std::vector<const NodeType*> NodeType::All() {
+  std::vector<const NodeType*> all;
+  for (const auto& [id, type] : NodeTypes()) all.push_back(&type);
+  return all;
+}
+
 }  // namespace Engine

@@ -84,6 +84,8 @@ struct NodeType {
   static void Register(NodeType nodeType);
   /// Null for an unknown id.
   static const NodeType* Find(const std::string& id);
+  /// By id.
+  static std::vector<const NodeType*> All();
 };
 
 }  // namespace Engine

@@ -51,4 +51,17 @@ void ReadAuthored(const AuthoredValue& from, BlackboardField<T>& to) {
   }
 }
 
+template <class T>
+FieldKind FieldKindOf(std::type_identity<BlackboardField<T>> /*field*/) {
+  FieldKind kind = KindOfValue<std::optional<T>>();
+  kind.text += R"(, or {"variable": name})";
+  return kind;
+}
+
+template <class T>
+std::string WriteAuthored(const BlackboardField<T>& from) {
+  if (from.variable.empty()) return WriteAuthored(from.constant);
+  return R"({"variable": )" + WriteAuthored(from.variable) + "}";
+}
+
 }  // namespace Engine

@@ -12,6 +12,15 @@ void ReadAuthored(const AuthoredValue& from, Insets& to) {
   to = {sides.x, sides.y, sides.z, sides.w};
 }
 
+FieldKind FieldKindOf(std::type_identity<Insets> /*insets*/) {
+  return {"number, or [left, bottom, right, top]"};
+}
+
+std::string WriteAuthored(Insets from) {
+  const Vec4 sides(from.left, from.bottom, from.right, from.top);
+  return sides == Vec4(sides.x) ? WriteAuthored(sides.x) : WriteAuthored(sides);
+}
+
 void RectTransform::Describe(Fields<RectTransform>& fields) {
   fields.Add("anchorMin", &RectTransform::anchorMin_);
   fields.Add("anchorMax", &RectTransform::anchorMax_);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <type_traits>
 
 #include "engine/base/enum_names.h"
 #include "engine/base/math.h"
@@ -9,6 +11,7 @@
 namespace Engine {
 
 class AuthoredValue;
+struct FieldKind;
 
 /// Also an index into a vector.
 enum Axis : int { Horizontal = 0, Vertical = 1 };
@@ -33,6 +36,8 @@ struct Insets {
 };
 
 void ReadAuthored(const AuthoredValue& from, Insets& to);
+FieldKind FieldKindOf(std::type_identity<Insets> /*insets*/);
+std::string WriteAuthored(Insets from);
 
 /// A component that follows the size of the rectangle on its object.
 class IResizeListener {

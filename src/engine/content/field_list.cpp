@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/content/authored_value.h"
+#include "engine/content/fields.h"
 
 namespace Engine {
 
@@ -36,6 +37,15 @@ void FieldList::Read(void* owner, const AuthoredValue& record,
 
 void FieldList::Copy(void* owner, void* original, const CloneMap& clones) const {
   for (const auto& field : fields_) field->Copy(owner, original, clones);
+}
+
+std::string FieldList::Write(const void* owner) const {
+  std::string record;
+  for (const auto& field : fields_) {
+    record += (record.empty() ? "{" : ", ") + WriteAuthored(field->names.front()) + ": " +
+              field->Write(owner);
+  }
+  return record.empty() ? "{}" : record + "}";
 }
 
 }  // namespace Engine

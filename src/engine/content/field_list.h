@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -13,9 +15,29 @@
 namespace Engine {
 
 class AuthoredValue;
+class FieldList;
 
 /// From each object being cloned to its clone.
 using CloneMap = std::unordered_map<const Object*, Object*>;
+
+/// A type with a `Describe` of its own that is authored as a record in place, not named by "type".
+struct RecordType {
+  const std::type_info& type;
+  const FieldList& (*fields)();
+  /// One whose fields hold their defaults.
+  std::shared_ptr<const void> (*blank)();
+};
+
+/// How the values of a field are authored, for the reference of authored types.
+struct FieldKind {
+  FieldKind(std::string text, std::vector<const RecordType*> records = {})
+      : text(std::move(text)), records(std::move(records)) {}
+
+  /// As a content author reads it: "number", "list of `Placement`".
+  std::string text;
+  /// The records that its values are made of.
+  std::vector<const RecordType*> records;
+};
 
 /// One authored field of a type. `owner` points at an instance of exactly that type.
 class Field {
@@ -32,6 +54,10 @@ class Field {
   virtual void Copy(void* owner, void* original, const CloneMap& clones) const = 0;
   /// Writes as many of the numbers as the field has. False if it is not made of numbers.
   virtual bool Animate(void* owner, Vec4 numbers) const = 0;
+
+  virtual FieldKind Kind() const = 0;
+  /// Its value in `owner`, as the JSON that content would write for it.
+  virtual std::string Write(const void* owner) const = 0;
 };
 
 /// The authored fields of a type.
@@ -47,6 +73,8 @@ class FieldList {
             std::initializer_list<std::string_view> reserved = {}) const;
   /// References to what has a clone come to refer to that clone.
   void Copy(void* owner, void* original, const CloneMap& clones) const;
+  /// Every field, as a record in JSON.
+  std::string Write(const void* owner) const;
 
  private:
   std::vector<std::unique_ptr<Field>> fields_;

@@ -12,6 +12,7 @@
 #include "engine/base/enum_names.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
+#include "engine/base/type_name.h"
 #include "engine/content/asset_kind.h"
 #include "engine/content/authored_value.h"
 #include "engine/content/type_info.h"
@@ -30,7 +31,7 @@ namespace Engine {
 /// [r, g, b, a]), rectangle ([x, y, width, height]), `Ref` (a path among the file's objects),
 /// `shared_ptr` to an asset (its address, or its record in place), a record with a `Describe` of
 /// its own, or a vector, optional or text-keyed map of those. Another kind of value joins them
-/// with an overload of `ReadAuthored` in its namespace.
+/// with overloads of `ReadAuthored`, `FieldKindOf` and `WriteAuthored` in its namespace.
 template <class T>
 class Fields : public FieldList {
  public:
@@ -67,6 +68,14 @@ const TypeInfo& TypeOf() {
   static const TypeInfo info{
       typeid(T), []() -> std::shared_ptr<Authored> { return std::make_shared<T>(); }, FieldsOf<T>};
   return info;
+}
+
+template <Described T>
+const RecordType& RecordTypeOf() {
+  static const RecordType type{typeid(T), FieldsOf<T>, [] {
+                                 return std::shared_ptr<const void>(std::make_shared<const T>());
+                               }};
+  return type;
 }
 
 template <class T>
@@ -152,6 +161,169 @@ void ReadAuthored(const AuthoredValue& from, std::map<std::string, T>& to) {
   for (const auto& [name, member] : from.Members()) to.emplace(name, ReadAs<T>(member));
 }
 
+// Describing, for the reference of authored types: how a kind of value is authored, and a value
+// as the JSON that content would write for it.
+
+FieldKind FieldKindOf(std::type_identity<bool>);
+FieldKind FieldKindOf(std::type_identity<float>);
+FieldKind FieldKindOf(std::type_identity<double>);
+FieldKind FieldKindOf(std::type_identity<std::string>);
+FieldKind FieldKindOf(std::type_identity<Vec2>);
+FieldKind FieldKindOf(std::type_identity<Vec3>);
+FieldKind FieldKindOf(std::type_identity<Vec4>);
+FieldKind FieldKindOf(std::type_identity<Vec2i>);
+FieldKind FieldKindOf(std::type_identity<Vec3i>);
+FieldKind FieldKindOf(std::type_identity<Color>);
+FieldKind FieldKindOf(std::type_identity<Rect>);
+FieldKind EnumKind(const EnumNames& names);
+
+std::string WriteAuthored(bool from);
+std::string WriteAuthored(float from);
+std::string WriteAuthored(double from);
+std::string WriteAuthored(const std::string& from);
+std::string WriteAuthored(Vec2 from);
+std::string WriteAuthored(Vec3 from);
+std::string WriteAuthored(Vec4 from);
+std::string WriteAuthored(Vec2i from);
+std::string WriteAuthored(Vec3i from);
+std::string WriteAuthored(Color from);
+std::string WriteAuthored(Rect from);
+/// An asset that was made in code has no address, so it is written as its record where it has one.
+std::string WriteAsset(const Asset* asset, const AssetKind& kind);
+/// An object is written as its path from the root of its template.
+std::string WriteReference(const Object* object);
+
+template <std::integral T>
+FieldKind FieldKindOf(std::type_identity<T>);
+template <NamedEnum T>
+FieldKind FieldKindOf(std::type_identity<T>);
+template <Described T>
+FieldKind FieldKindOf(std::type_identity<T>);
+template <class T>
+FieldKind FieldKindOf(std::type_identity<Ref<T>>);
+template <class T>
+FieldKind FieldKindOf(std::type_identity<std::shared_ptr<T>>);
+template <class T>
+FieldKind FieldKindOf(std::type_identity<std::optional<T>>);
+template <class T>
+FieldKind FieldKindOf(std::type_identity<std::vector<T>>);
+template <class T>
+FieldKind FieldKindOf(std::type_identity<std::map<std::string, T>>);
+
+template <std::integral T>
+std::string WriteAuthored(T from);
+template <NamedEnum T>
+std::string WriteAuthored(T from);
+template <Described T>
+std::string WriteAuthored(const T& from);
+template <class T>
+std::string WriteAuthored(const Ref<T>& from);
+template <class T>
+std::string WriteAuthored(const std::shared_ptr<T>& from);
+template <class T>
+std::string WriteAuthored(const std::optional<T>& from);
+template <class T>
+std::string WriteAuthored(const std::vector<T>& from);
+template <class T>
+std::string WriteAuthored(const std::map<std::string, T>& from);
+
+template <class T>
+FieldKind KindOfValue() {
+  return FieldKindOf(std::type_identity<T>());
+}
+
+template <std::integral T>
+FieldKind FieldKindOf(std::type_identity<T> /*integer*/) {
+  return {"integer"};
+}
+
+template <NamedEnum T>
+FieldKind FieldKindOf(std::type_identity<T> /*enumeration*/) {
+  return EnumKind(NamesOf(T{}));
+}
+
+template <Described T>
+FieldKind FieldKindOf(std::type_identity<T> /*record*/) {
+  return {"`" + SimpleTypeName(typeid(T)) + "`", {&RecordTypeOf<T>()}};
+}
+
+template <class T>
+FieldKind FieldKindOf(std::type_identity<Ref<T>> /*reference*/) {
+  return {"path to a `" + SimpleTypeName(typeid(T)) + "`"};
+}
+
+template <class T>
+FieldKind FieldKindOf(std::type_identity<std::shared_ptr<T>> /*asset*/) {
+  return {"`" + SimpleTypeName(typeid(T)) + "` asset"};
+}
+
+template <class T>
+FieldKind FieldKindOf(std::type_identity<std::optional<T>> /*optional*/) {
+  FieldKind kind = KindOfValue<T>();
+  kind.text += " or null";
+  return kind;
+}
+
+template <class T>
+FieldKind FieldKindOf(std::type_identity<std::vector<T>> /*list*/) {
+  FieldKind kind = KindOfValue<T>();
+  kind.text = "list of " + kind.text;
+  return kind;
+}
+
+template <class T>
+FieldKind FieldKindOf(std::type_identity<std::map<std::string, T>> /*map*/) {
+  FieldKind kind = KindOfValue<T>();
+  kind.text = "record: name to " + kind.text;
+  return kind;
+}
+
+template <std::integral T>
+std::string WriteAuthored(T from) {
+  return std::to_string(from);
+}
+
+template <NamedEnum T>
+std::string WriteAuthored(T from) {
+  return WriteAuthored(EnumName(from));
+}
+
+template <Described T>
+std::string WriteAuthored(const T& from) {
+  return FieldsOf<T>().Write(&from);
+}
+
+template <class T>
+std::string WriteAuthored(const Ref<T>& from) {
+  return WriteReference(from.template As<Object>().Get());
+}
+
+template <class T>
+std::string WriteAuthored(const std::shared_ptr<T>& from) {
+  return WriteAsset(from.get(), KindOf<T>());
+}
+
+template <class T>
+std::string WriteAuthored(const std::optional<T>& from) {
+  return from ? WriteAuthored(*from) : "null";
+}
+
+template <class T>
+std::string WriteAuthored(const std::vector<T>& from) {
+  std::string list;
+  for (const T& item : from) list += (list.empty() ? "[" : ", ") + WriteAuthored(item);
+  return list.empty() ? "[]" : list + "]";
+}
+
+template <class T>
+std::string WriteAuthored(const std::map<std::string, T>& from) {
+  std::string record;
+  for (const auto& [name, member] : from) {
+    record += (record.empty() ? "{" : ", ") + WriteAuthored(name) + ": " + WriteAuthored(member);
+  }
+  return record.empty() ? "{}" : record + "}";
+}
+
 /// Points the references within a copied value at the clones of their targets.
 template <class T>
 void RemapReferences(T& value, const CloneMap& clones) {
@@ -191,6 +363,7 @@ Field& Fields<T>::Add(std::string name, Value Owner::* member) {
     Value Owner::* member = nullptr;
 
     Value& In(void* owner) const { return static_cast<T*>(owner)->*member; }
+    const Value& In(const void* owner) const { return static_cast<const T*>(owner)->*member; }
     void Read(void* owner, const AuthoredValue& value) const override {
       ReadAuthored(value, In(owner));
     }
@@ -200,6 +373,8 @@ Field& Fields<T>::Add(std::string name, Value Owner::* member) {
     bool Animate(void* owner, Vec4 numbers) const override {
       return TakeNumbers(In(owner), numbers);
     }
+    FieldKind Kind() const override { return KindOfValue<Value>(); }
+    std::string Write(const void* owner) const override { return WriteAuthored(In(owner)); }
   };
   auto field = std::make_unique<MemberField>();
   field->member = member;
@@ -213,6 +388,7 @@ void Fields<T>::Include() {
     const Field* inBase = nullptr;
 
     static Base* BaseOf(void* owner) { return static_cast<T*>(owner); }
+    static const Base* BaseOf(const void* owner) { return static_cast<const T*>(owner); }
     void Read(void* owner, const AuthoredValue& value) const override {
       inBase->Read(BaseOf(owner), value);
     }
@@ -222,6 +398,8 @@ void Fields<T>::Include() {
     bool Animate(void* owner, Vec4 numbers) const override {
       return inBase->Animate(BaseOf(owner), numbers);
     }
+    FieldKind Kind() const override { return inBase->Kind(); }
+    std::string Write(const void* owner) const override { return inBase->Write(BaseOf(owner)); }
   };
   for (const auto& inBase : FieldsOf<Base>().All()) {
     auto field = std::make_unique<InheritedField>();

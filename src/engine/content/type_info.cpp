@@ -34,4 +34,13 @@ const TypeInfo& Types::NamedBy(const AuthoredValue& record, const TypeInfo* fall
   return *found->second;
 }
 
+std::map<std::string, const TypeInfo*> Types::All() {
+  std::map<std::string, const TypeInfo*> all;
+  for (const auto& [name, type] : Registered()) {
+    if (name == FullTypeName(type->type) && Registered().at(type->Name()) != type) all[name] = type;
+    if (name == type->Name()) all[name] = type;
+  }
+  return all;
+}
+
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -27,6 +28,8 @@ namespace Types {
 void Register(const TypeInfo& type);
 /// The type that the record's "type" names, or `fallback` if it has no such member.
 const TypeInfo& NamedBy(const AuthoredValue& record, const TypeInfo* fallback = nullptr);
+/// Each type once, by the name that content gives it.
+std::map<std::string, const TypeInfo*> All();
 
 }  // namespace Types
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/error.h"
 #include "engine/content/fields.h"
 
 namespace Engine {
@@ -51,6 +52,17 @@ const PropertyBlock::Value* PropertyBlock::Find(PropertyId id) const {
 void ReadAuthored(const AuthoredValue& from, PropertyBlock& to) {
   to.Clear();
   for (const auto& [name, value] : from.Members()) to.Set(PropertyId(name), ReadValue(value));
+}
+
+FieldKind FieldKindOf(std::type_identity<PropertyBlock> /*block*/) {
+  return {"record of numbers, colours, [x, y, z], [x, y, z, w] and texture addresses"};
+}
+
+std::string WriteAuthored(const PropertyBlock& from) {
+  if (from != PropertyBlock()) {
+    throw Error(ErrorKind::NotSupported, "the names of a filled property block are not kept");
+  }
+  return "{}";
 }
 
 }  // namespace Engine

@@ -2,7 +2,9 @@
 
 #include <compare>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -13,6 +15,7 @@
 namespace Engine {
 
 class AuthoredValue;
+struct FieldKind;
 
 /// The name of a shader's uniform, as a number. Keep one to spare the lookup of the name.
 class PropertyId {
@@ -65,5 +68,8 @@ class PropertyBlock {
 };
 
 void ReadAuthored(const AuthoredValue& from, PropertyBlock& to);
+FieldKind FieldKindOf(std::type_identity<PropertyBlock> /*block*/);
+/// Only an empty one has a form here, since the names of properties are not kept.
+std::string WriteAuthored(const PropertyBlock& from);
 
 }  // namespace Engine

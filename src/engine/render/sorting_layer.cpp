@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/content/authored_value.h"
+#include "engine/content/fields.h"
 #include "engine/host/host.h"
 
 namespace Engine {
@@ -35,5 +36,11 @@ void ReadAuthored(const AuthoredValue& from, SortingLayer& to) {
   if (!PlaceOf(from.AsText())) from.Fail("unknown sorting layer \"" + from.AsText() + "\"");
   to = SortingLayer::Named(from.AsText());
 }
+
+FieldKind FieldKindOf(std::type_identity<SortingLayer> /*layer*/) {
+  return {"name of a sorting layer"};
+}
+
+std::string WriteAuthored(SortingLayer from) { return WriteAuthored(from.Name()); }
 
 }  // namespace Engine

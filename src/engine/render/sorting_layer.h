@@ -3,10 +3,12 @@
 #include <compare>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace Engine {
 
 class AuthoredValue;
+struct FieldKind;
 
 /// One of the app's sorting layers, authored by its name. A greater one is drawn later.
 struct SortingLayer {
@@ -23,5 +25,7 @@ struct SortingLayer {
 
 /// An unknown name fails.
 void ReadAuthored(const AuthoredValue& from, SortingLayer& to);
+FieldKind FieldKindOf(std::type_identity<SortingLayer> /*layer*/);
+std::string WriteAuthored(SortingLayer from);
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/authored_value.h"
+#include "engine/content/fields.h"
 #include "engine/host/host.h"
 
 namespace Engine {
@@ -22,6 +23,17 @@ int ReadLayer(const AuthoredValue& name) {
 void ReadAuthored(const AuthoredValue& from, LayerMask& to) {
   to = {};
   for (const AuthoredValue& name : from.Items()) to.bits |= 1U << ReadLayer(name);
+}
+
+FieldKind FieldKindOf(std::type_identity<LayerMask> /*mask*/) { return {"list of layer names"}; }
+
+std::string WriteAuthored(LayerMask from) {
+  std::vector<std::string> names;
+  const std::vector<std::string>& layers = TheHost().app.layers;
+  for (int layer = 0; layer < std::min<int>(std::ssize(layers), 32); ++layer) {
+    if (from.Contains(layer)) names.push_back(layers[layer]);
+  }
+  return WriteAuthored(names);
 }
 
 }  // namespace Engine

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace Engine {
 
 class AuthoredValue;
+struct FieldKind;
 
 /// The index of one of the app's object layers; -1 when it has none of that name.
 int LayerByName(std::string_view name);
@@ -23,5 +26,8 @@ struct LayerMask {
 };
 
 void ReadAuthored(const AuthoredValue& from, LayerMask& to);
+FieldKind FieldKindOf(std::type_identity<LayerMask> /*mask*/);
+/// The names of the app's layers that it holds.
+std::string WriteAuthored(LayerMask from);
 
 }  // namespace Engine

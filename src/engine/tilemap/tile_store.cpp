@@ -181,4 +181,14 @@ void ReadAuthored(const AuthoredValue& from, TileStore& to) {
   });
 }
 
+FieldKind FieldKindOf(std::type_identity<TileStore> /*store*/) { return KindOfValue<Picture>(); }
+
+std::string WriteAuthored(const TileStore& from) {
+  if (from.CellBounds().size.x != 0) {
+    throw Error(ErrorKind::NotSupported,
+                "a tile store with tiles is written only by painting them");
+  }
+  return WriteAuthored(Picture{});
+}
+
 }  // namespace Engine

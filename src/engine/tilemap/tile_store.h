@@ -6,7 +6,9 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@
 namespace Engine {
 
 class AuthoredValue;
+struct FieldKind;
 
 /// Orders cells by z, then y, then x.
 struct LayerRowOrder {
@@ -141,5 +144,8 @@ class TileStore {
 };
 
 void ReadAuthored(const AuthoredValue& from, TileStore& to);
+FieldKind FieldKindOf(std::type_identity<TileStore> /*store*/);
+/// Only an empty one has a form here.
+std::string WriteAuthored(const TileStore& from);
 
 }  // namespace Engine

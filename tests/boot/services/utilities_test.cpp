@@ -4,6 +4,7 @@
 #include "boot/services/scene_audio.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/speaker.h"
+#include "engine/base/scope_guard.h"
 #include "engine/host/preferences.h"
 #include "engine/render/sprite.h"
 #include "support/engine_test.h"
@@ -122,6 +123,7 @@ TEST_F(ClickSound, ClicksOverlapUntilTheyAreRoutedElsewhere) {
 
   std::string routed;
   SceneAudio::SfxOverride = [&](const std::string& name) { routed = name; };
+  const Engine::ScopeGuard unhook([] { SceneAudio::SfxOverride = nullptr; });
   SceneAudio::PlaySfx("three");
   EXPECT_EQ(routed, "three");
   EXPECT_EQ(Speaker::VoiceCount(source), 2);

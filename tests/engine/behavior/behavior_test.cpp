@@ -1,3 +1,4 @@
+#include "engine/base/scope_guard.h"
 #include "engine/behavior/behavior_agent.h"
 #include "engine/content/asset_source.h"
 #include "support/engine_test.h"
@@ -88,6 +89,7 @@ TEST_F(Behavior, ANodeMayRestartItsOwnAgent) {
   const Ref<BehaviorAgent> agent = AgentRunning(GraphOf(kTwoChores));
   Step(2);
   duringUpdate = [&] { agent->Restart(); };
+  const ScopeGuard unhook([] { duringUpdate = nullptr; });
   Step(2);
   EXPECT_THAT(journal, ElementsAre("+nobody", "nobody Interrupted", "+nobody"));
 }
