@@ -12,7 +12,7 @@ namespace {
 
 // Readers recurse, so a text must not be able to nest without limit.
 constexpr int kMaxDepth = 200;
-// An object with more members than this finds its keys through an index.
+// An object of this many members or more finds a key through an index.
 constexpr std::size_t kIndexedFrom = 32;
 
 /// Builds the tree as the parser reads, in time linear in the text. It refuses any value or key

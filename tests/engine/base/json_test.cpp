@@ -33,8 +33,8 @@ TEST(Json, RefusesWhatHasMoreThanTwoHundredLevelsAroundIt) {
   EXPECT_ERROR(ParseJson(R"({"a": [1, 2)"), Format, "parse error");
 }
 
-// Before, each object closed walked all the members of its array again, and each key added looked
-// through the keys before it. These two took an hour or more, and the test's time limit ended them.
+// Each object closed used to walk all the members of its array again, and each key added looked
+// through the keys before it: either text outlasted the test's time limit.
 TEST(Json, ReadsAHugeArrayOfObjectsInLinearTime) {
   constexpr int kCount = 300'000;
   std::string text = R"({"b": 1, "appver": [{"i": 0})";
