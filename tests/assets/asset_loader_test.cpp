@@ -117,6 +117,37 @@ TEST_F(PackageTest, ADamagedBundleIsFetchedAgainAndABadOneIsNeverUsed) {
   EXPECT_EQ(Logged("is damaged and is not used"), 2);
 }
 
+TEST_F(PackageTest, AnEntryOfTheWrongKindInTheCacheIsReplaced) {
+  const Path cache = host.dataFolder / "packages/Res";
+  const auto fileAt = [](const Path& path) {
+    fs::remove_all(path);
+    WriteFile(path, "a file in the folder's place");
+  };
+  const auto folderAt = [](const Path& path) {
+    fs::remove_all(path);
+    fs::create_directories(path / "inside");
+  };
+  const std::vector<std::function<void()>> damages = {
+      [&] { fileAt(cache); },
+      [&] { fileAt(cache / "bundles"); },
+      [&] { fileAt(cache / "manifests"); },
+      [&] { folderAt(CachedBundleOf(kNote)); },
+      [&] { folderAt(fs::directory_iterator(cache / "manifests")->path()); },
+  };
+  // A desktop fetches a bundle when an asset needs it, a phone all of them in the update.
+  for (const Platform platform : {Platform::Desktop, Platform::Android}) {
+    host.SetPlatform(platform);
+    for (const auto& damage : damages) {
+      UpdatePackage();
+      EXPECT_EQ(TextAt(kNote), "note");
+      damage();
+      UpdatePackage();
+      EXPECT_EQ(TextAt(kNote), "note");
+    }
+  }
+  EXPECT_EQ(Logged("and is removed"), 10);
+}
+
 TEST_F(PackageTest, WithoutAVersionFromTheGateItAsksTheCdn) {
   EditStatus([](Json& status) { status["ver_info"].erase("res_ver"); });
   site.Break(".version", Fault::HtmlPage, 1);

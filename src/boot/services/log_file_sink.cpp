@@ -16,6 +16,24 @@ using Engine::Error;
 using Engine::ErrorKind;
 using Engine::Format;
 
+namespace {
+
+/// The line cut where it must be for the whole to fit in `limit` bytes, with a note of what was
+/// left out in place of the rest. The cut falls between two characters.
+std::string FitWithin(std::string line, std::uintmax_t limit) {
+  if (line.size() <= limit) return line;
+  const auto note = [](std::size_t leftOut) {
+    return Format(" … [{0} bytes left out]\n", leftOut);
+  };
+  const std::size_t text = line.size() - 1;      // without its line end
+  std::size_t kept = limit - note(text).size();  // the note of a shorter cut is no longer
+  while (kept > 0 && (static_cast<unsigned char>(line[kept]) & 0xC0) == 0x80) --kept;
+  line.resize(kept);
+  return line + note(text - kept);
+}
+
+}  // namespace
+
 LogFileSink::LogFileSink(Engine::Path path) : path_(std::move(path)) {
   const std::vector<int> sequences = Sequences();
   Open(sequences.empty() ? 0 : sequences.back());
@@ -29,12 +47,12 @@ LogFileSink::~LogFileSink() {
 }
 
 void LogFileSink::Emit(const LogEvent& event) {
-  const std::string line = Format("{0:yyyy-MM-dd HH:mm:ss.fff} [{1}] {2}\n", event.time,
-                                  event.level, event.Render(true));
+  std::string line = Format("{0:yyyy-MM-dd HH:mm:ss.fff} [{1}] {2}\n", event.time, event.level,
+                            event.Render(true));
   std::unique_lock lock(mutex_);
   try {
     if (size_ > 0 && size_ + line.size() > kFileSizeLimit) Open(sequence_ + 1);
-    Append(line);
+    Append(FitWithin(std::move(line), kFileSizeLimit));
   } catch (...) {
     const bool firstFailure = !std::exchange(failed_, true);
     lock.unlock();  // a listener of the console may log

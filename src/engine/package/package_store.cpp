@@ -27,6 +27,26 @@ std::shared_ptr<Bundle> ReadBundle(const Path& file, const BundleInfo& bundle) {
   return std::make_shared<Bundle>(bundle.name, std::move(bytes));
 }
 
+// An entry of the cache that is of the wrong kind is as damaged as one with the wrong bytes: it
+// goes, with a warning, so that the right one can take its place.
+
+void RemoveDamaged(const Path& entry, std::string_view what) {
+  Console::Warning(Format("{0} {1} and is removed", entry.string(), what));
+  fs::remove_all(entry);
+}
+
+void MakeFolder(const Path& folder) {
+  std::error_code absent;
+  const fs::file_status status = fs::status(folder, absent);
+  if (fs::exists(status) && !fs::is_directory(status)) RemoveDamaged(folder, "is not a folder");
+  fs::create_directories(folder);
+}
+
+void ClearForFile(const Path& file) {
+  std::error_code absent;
+  if (fs::is_directory(fs::status(file, absent))) RemoveDamaged(file, "is a folder");
+}
+
 /// What `read` makes of the file; null when it is absent or, after a warning, damaged.
 template <class Read>
 auto ReadIfSound(const Path& file, Read read) -> decltype(read(file)) {
@@ -43,7 +63,7 @@ auto ReadIfSound(const Path& file, Read read) -> decltype(read(file)) {
 void RemoveAllBut(const Path& folder, const std::set<std::string>& kept) {
   if (!fs::exists(folder)) return;
   for (const fs::directory_entry& file : fs::directory_iterator(folder)) {
-    if (!kept.contains(file.path().filename())) fs::remove(file);
+    if (!kept.contains(file.path().filename())) fs::remove_all(file);
   }
 }
 
@@ -56,7 +76,7 @@ PackageStore::PackageStore(std::string package, std::shared_ptr<const RemoteAddr
 
 void PackageStore::Prepare() const {
   if (remote_) {
-    fs::create_directories(cache_);
+    for (const Path& folder : {cache_, BundleCache(), ManifestCache()}) MakeFolder(folder);
   } else if (!fs::exists(ShippedFile(PackageManifest::VersionFileName(package_)))) {
     throw Error(ErrorKind::FileNotFound, "the package " + package_ + " did not ship with the app");
   }
@@ -80,6 +100,7 @@ Task<std::shared_ptr<const PackageManifest>> PackageStore::ReadManifest(std::str
     return std::make_shared<const PackageManifest>(ReadFile(file), version);
   };
   if (!remote_) co_return read(ShippedFile(fileName));
+  ClearForFile(ManifestCache() / fileName);
   if (auto cached = ReadIfSound(ManifestCache() / fileName, read)) co_return cached;
 
   const std::string text = co_await Fetch(fileName, "", timeoutSeconds);
@@ -94,6 +115,7 @@ Task<std::shared_ptr<Bundle>> PackageStore::OpenBundle(BundleInfo bundle) {
   const Path cached = BundleCache() / bundle.FileName();
   if (!remote_) co_return read(shipped);
 
+  ClearForFile(cached);
   if (auto opened = ReadIfSound(cached, read)) co_return opened;
   std::error_code ignored;
   fs::remove(cached, ignored);
@@ -111,6 +133,7 @@ bool PackageStore::IsShipped(const BundleInfo& bundle) const {
 }
 
 std::shared_ptr<BundleWriter> PackageStore::NewWriter(const BundleInfo& bundle) const {
+  ClearForFile(BundleCache() / bundle.FileName());
   return std::make_shared<BundleWriter>(bundle, BundleCache() / bundle.FileName());
 }
 

@@ -54,12 +54,11 @@ Ref<SceneObject> SceneObject::Clone(const Ref<SceneObject>& parent,
 
 std::shared_ptr<SceneObject> SceneObject::CloneDetached() const {
   CloneMap clones;
-  const std::shared_ptr<SceneObject> clone = CloneStructure(clones);
-  for (const auto& [original, copy] : clones) {
-    if (auto* component = dynamic_cast<Component*>(copy)) {
-      component->type_->fields().Copy(dynamic_cast<void*>(copy),
-                                      dynamic_cast<void*>(const_cast<Object*>(original)), clones);
-    }
+  ComponentCopies copies;
+  const std::shared_ptr<SceneObject> clone = CloneStructure(clones, copies);
+  for (const auto& [original, copy] : copies) {
+    copy->type_->fields().Copy(dynamic_cast<void*>(copy),
+                               dynamic_cast<void*>(const_cast<Component*>(original)), clones);
   }
   for (const auto& component : clone->GetComponentsInChildren<Component>(Search::IncludeInactive)) {
     component->OnLoaded();
@@ -67,7 +66,8 @@ std::shared_ptr<SceneObject> SceneObject::CloneDetached() const {
   return clone;
 }
 
-std::shared_ptr<SceneObject> SceneObject::CloneStructure(CloneMap& clones) const {
+std::shared_ptr<SceneObject> SceneObject::CloneStructure(CloneMap& clones,
+                                                         ComponentCopies& copies) const {
   const std::shared_ptr<SceneObject> clone = CreateDetached(name);
   clone->layer = layer;
   clone->activeSelf_ = activeSelf_;
@@ -77,9 +77,10 @@ std::shared_ptr<SceneObject> SceneObject::CloneStructure(CloneMap& clones) const
         component.get() == transform_ ? *clone->transform_ : clone->AddComponent(*component->type_);
     copy.enabled_ = component->enabled_;
     clones[component.get()] = &copy;
+    copies.emplace_back(component.get(), &copy);
   }
   for (const auto& child : children_) {
-    if (!child->transient) Attach(child->CloneStructure(clones), clone.get(), nullptr);
+    if (!child->transient) Attach(child->CloneStructure(clones, copies), clone.get(), nullptr);
   }
   return clone;
 }

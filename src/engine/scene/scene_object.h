@@ -150,7 +150,10 @@ class SceneObject final : public Object {
   /// Outside every scene, and therefore inactive, until it is attached.
   static std::shared_ptr<SceneObject> CreateDetached(std::string name);
   std::shared_ptr<SceneObject> CloneDetached() const;
-  std::shared_ptr<SceneObject> CloneStructure(CloneMap& clones) const;
+  using ComponentCopies = std::vector<std::pair<const Component*, Component*>>;
+  /// The copies of the components are listed in the order of the hierarchy, so that filling
+  /// their fields walks memory in the order it was allocated.
+  std::shared_ptr<SceneObject> CloneStructure(CloneMap& clones, ComponentCopies& copies) const;
 
   /// Puts it under `parent` or, without one, at the root of `scene`. Calls no component.
   static void Attach(std::shared_ptr<SceneObject> object, SceneObject* parent, Scene* scene);

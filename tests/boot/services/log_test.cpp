@@ -6,6 +6,7 @@
 
 #include "boot/services/log_file_sink.h"
 #include "boot/services/log_mgr.h"
+#include "engine/base/format.h"
 #include "engine/base/text.h"
 #include "support/engine_test.h"
 
@@ -89,6 +90,35 @@ TEST_F(Logging, RollsOverWhenFullAndKeepsFiveFiles) {
   EXPECT_THAT(Files(), ElementsAre("a_001.log", "a_002.log", "a_003.log", "a_004.log", "a_005.log",
                                    "b_009.log"));
   EXPECT_THAT(Engine::ReadFile(logs / "a_005.log"), EndsWith(".000 [Debug] does not\n"));
+}
+
+TEST_F(Logging, CutsALineThatNoFileCouldHold) {
+  std::filesystem::create_directories(logs);
+  Log::Configure(LogLevel::Debug, std::make_shared<LogFileSink>(logs / "a.log"));
+  Log::Debug("before");
+  std::string message;  // of three bytes a character, so that a cut at any byte could split one
+  while (message.size() < 2 * LogFileSink::kFileSizeLimit) message += "下载";
+  Log::Debug(message);
+  Log::Debug("after");
+  Log::CloseAndFlush();
+
+  EXPECT_THAT(Files(), ElementsAre("a.log", "a_001.log", "a_002.log"));
+  for (const std::string& name : Files()) {
+    EXPECT_LE(std::filesystem::file_size(logs / name), LogFileSink::kFileSizeLimit) << name;
+  }
+  EXPECT_THAT(Engine::ReadFile(logs / "a.log"), EndsWith("] before\n"));
+  EXPECT_THAT(Engine::ReadFile(logs / "a_002.log"), EndsWith("] after\n"));
+
+  const std::string line = Engine::ReadFile(logs / "a_001.log");
+  EXPECT_GT(line.size(), LogFileSink::kFileSizeLimit - 40);
+  const std::size_t start = line.find("] ") + 2;
+  const std::size_t note = line.rfind(" … [");
+  ASSERT_NE(note, std::string::npos);
+  const std::string kept = line.substr(start, note - start);
+  EXPECT_EQ(kept.size() % 3, 0);
+  EXPECT_EQ(kept, message.substr(0, kept.size()));
+  EXPECT_EQ(line.substr(note),
+            Engine::Format(" … [{0} bytes left out]\n", message.size() - kept.size()));
 }
 
 TEST_F(Logging, LinesOfSeveralThreadsStayWhole) {
