@@ -6,6 +6,6 @@ if(failed)
 endif()
 file(READ ${REFERENCE} kept)
 if(NOT printed STREQUAL kept)
-  message(FATAL_ERROR "docs/content-types.md is out of date. Write it again with\n"
-                      "  build/release/bin/quarn-content types > docs/content-types.md")
+  message(FATAL_ERROR "${REFERENCE} is out of date. Write it again with\n"
+                      "  ${TOOL} types > ${REFERENCE}")
 endif()
