@@ -11,7 +11,7 @@ find_package(nlohmann_json REQUIRED)
 
 # Only the engine links these; the core reaches them through it.
 pkg_check_modules(PLATFORM REQUIRED IMPORTED_TARGET
-  sdl2 SDL2_image SDL2_ttf glesv2 openal libcurl libcrypto libzip polyclipping)
+  sdl2 SDL2_image SDL2_ttf glesv2 openal libcurl libcrypto libzip zlib polyclipping)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # The typeface of all labels.

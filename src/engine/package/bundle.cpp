@@ -20,9 +20,10 @@ Source SourceOver(std::string_view bytes) {
   return {zip_source_buffer_create(bytes.data(), bytes.size(), 0, nullptr), zip_source_free};
 }
 
-Archive OpenArchive(const Source& source, int flags) {
+// `name` is what an error calls the archive.
+Archive OpenArchive(const Source& source, int flags, const std::string& name) {
   Archive archive(zip_open_from_source(source.get(), flags, nullptr), zip_discard);
-  if (!archive) throw Error(ErrorKind::Content, "the bundle is not a zip archive");
+  if (!archive) throw Error(ErrorKind::Content, "the bundle " + name + " is not a zip archive");
   zip_source_keep(source.get());  // the archive has taken a share of it
   return archive;
 }
@@ -60,7 +61,7 @@ std::string ReadAll(const std::string& what, ReadBlock read) {
 
 std::string Bundle::Pack(const std::map<std::string, std::string>& files) {
   const Source packed = SourceOver({});
-  Archive archive = OpenArchive(packed, ZIP_TRUNCATE);
+  Archive archive = OpenArchive(packed, ZIP_TRUNCATE, "being packed");
   for (const auto& [path, bytes] : files) AddFile(archive.get(), path, bytes);
   if (zip_close(archive.get()) != 0) ThrowZipError("pack a bundle", archive.get());
   std::ignore = archive.release();  // closing has freed it
@@ -75,7 +76,7 @@ std::string Bundle::Pack(const std::map<std::string, std::string>& files) {
 Bundle::Bundle(std::string name, std::string bytes)
     : name_(std::move(name)),
       bytes_(std::move(bytes)),
-      archive_(OpenArchive(SourceOver(bytes_), ZIP_RDONLY)) {}
+      archive_(OpenArchive(SourceOver(bytes_), ZIP_RDONLY, name_)) {}
 
 std::string Bundle::Read(const std::string& path) const {
   const auto refuse = [&](const std::string& reason) {

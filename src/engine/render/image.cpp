@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -9,9 +10,12 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "engine/base/error.h"
 #include "engine/base/format.h"
+#include "engine/base/scope_guard.h"
 #include "engine/base/text.h"
 
 namespace Engine {
@@ -68,8 +72,79 @@ glm::dvec2 PngSize(std::string_view png) {
   return {BigEndianAt(png, kPngStart.size()), BigEndianAt(png, kPngStart.size() + 4)};
 }
 
+// What the rows of the image data take once inflated, each with its filter byte, in each pass of
+// an interlaced file; nothing when the header is not one that the decoder reads.
+std::optional<std::uint64_t> PngRowBytes(std::string_view png) {
+  struct Pass {
+    std::uint32_t x, y, xStep, yStep;
+  };
+  constexpr Pass kWhole[] = {{0, 0, 1, 1}};
+  constexpr Pass kInterlaced[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  // Channels by colour type: grey, -, colour, palette, grey and alpha, -, colour and alpha.
+  constexpr std::array<int, 7> kChannels = {1, 0, 3, 1, 2, 0, 4};
+  const std::size_t header = kPngStart.size();
+  if (png.size() < header + 13) return std::nullopt;
+  const std::uint32_t width = BigEndianAt(png, header);
+  const std::uint32_t height = BigEndianAt(png, header + 4);
+  const auto depth = static_cast<std::uint8_t>(png[header + 8]);
+  const auto colour = static_cast<std::uint8_t>(png[header + 9]);
+  const auto interlace = static_cast<std::uint8_t>(png[header + 12]);
+  if (depth == 0 || depth > 16 || colour >= kChannels.size() || kChannels[colour] == 0 ||
+      interlace > 1) {
+    return std::nullopt;
+  }
+  const std::uint64_t bitsPerPixel = std::uint64_t{depth} * kChannels[colour];
+  std::uint64_t bytes = 0;
+  for (const Pass& pass : interlace == 1 ? std::span<const Pass>(kInterlaced) : kWhole) {
+    if (width <= pass.x || height <= pass.y) continue;
+    const std::uint64_t columns = (width - pass.x + pass.xStep - 1) / pass.xStep;
+    const std::uint64_t rows = (height - pass.y + pass.yStep - 1) / pass.yStep;
+    bytes += rows * (1 + (columns * bitsPerPixel + 7) / 8);
+  }
+  return bytes;
+}
+
+// The decoder inflates the image data to its end, however far past the last row it goes, and
+// only then warns of the excess; a file of a few megabytes can hold minutes of that. Refuses such a
+// file by inflating it first, as far as its rows take and no further. What is damaged otherwise is
+// left to the decoder to report.
+void RefuseExcessImageData(std::string_view png) {
+  const std::optional<std::uint64_t> rowBytes = PngRowBytes(png);
+  if (!rowBytes) return;
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) Refuse("cannot inflate its image data");
+  const ScopeGuard end([&] { inflateEnd(&stream); });
+  std::array<Bytef, 65'536> sink;
+  std::uint64_t inflated = 0;
+  // After the signature, each chunk is its length, its type, its data and a checksum.
+  for (std::size_t at = 8; png.size() - at >= 12;) {
+    const std::uint32_t length = BigEndianAt(png, at);
+    const std::string_view type = png.substr(at + 4, 4);
+    if (type == "IEND" || length > png.size() - at - 12) return;
+    if (type == "IDAT") {
+      // Only read, though zlib's type says otherwise.
+      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(png.data() + at + 8));
+      stream.avail_in = length;
+      while (stream.avail_in > 0) {
+        stream.next_out = sink.data();
+        stream.avail_out = sink.size();
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        inflated += sink.size() - stream.avail_out;
+        if (inflated > *rowBytes) {
+          Refuse(
+              Format("its image data inflates past the {0} bytes that its rows take", *rowBytes));
+        }
+        if (result != Z_OK) return;
+      }
+    }
+    at += 12 + std::size_t{length};
+  }
+}
+
 Surface ReadPng(std::string_view png) {
   Fitting(PngSize(png));
+  RefuseExcessImageData(png);
   return Checked(IMG_LoadPNG_RW(StreamOver(png.data(), png.size()).get()));
 }
 

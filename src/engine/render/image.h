@@ -37,7 +37,8 @@ class Image {
 
   /// Reads a PNG file, or draws an SVG file at `svgScale` times its own size. Anything else is a
   /// content error, as is an SVG file that states no size, or an image larger than the limits
-  /// above, which is refused by the size in its header before any of it is decoded.
+  /// above, which is refused by the size in its header before any of it is decoded, or a PNG file
+  /// whose image data inflates past its rows.
   static Image Decode(std::string_view bytes, int svgScale = 1);
   static bool IsSvg(std::string_view bytes);
   std::string EncodePng() const;

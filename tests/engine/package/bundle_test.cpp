@@ -27,6 +27,8 @@ TEST(BundleTest, ReadsEachFileWhole) {
   const Bundle bundle("Assets/A", Bundle::Pack(files));
   for (const auto& [path, bytes] : files) EXPECT_EQ(bundle.Read(path), bytes) << path;
   EXPECT_ERROR(bundle.Read("Assets/A/absent.txt"), Content, "cannot read Assets/A/absent.txt");
+  EXPECT_ERROR(Bundle("Assets/B", Bundle::Pack(files).substr(1)), Content,
+               "the bundle Assets/B is not a zip archive");
 }
 
 TEST(BundleTest, RefusesAFileLargerThanItMayBeOrThanItsDirectorySays) {

@@ -1,7 +1,10 @@
 #include "engine/render/image.h"
 
+#include <zlib.h>
+
 #include <array>
 
+#include "engine/base/format.h"
 #include "engine/content/asset_source.h"
 #include "engine/render/sprite.h"
 #include "support/engine_test.h"
@@ -32,6 +35,32 @@ std::string PngClaiming(std::uint32_t width, std::uint32_t height) {
   PutBigEndian(png, 20, height);
   PutBigEndian(png, 29, Crc32(std::string_view(png).substr(12, 17)));
   return png;
+}
+
+/// A chunk of a PNG file, with its length and checksum.
+std::string Chunk(std::string_view type, std::string_view data) {
+  std::string chunk(4, '\0');
+  PutBigEndian(chunk, 0, static_cast<std::uint32_t>(data.size()));
+  chunk.append(type).append(data).append(4, '\0');
+  PutBigEndian(chunk, chunk.size() - 4, Crc32(std::string_view(chunk).substr(4, 4 + data.size())));
+  return chunk;
+}
+
+/// A PNG file whose image data inflates to `rows`.
+std::string PngOf(std::uint32_t width, std::uint32_t height, int depth, int colour, bool interlaced,
+                  std::string_view rows) {
+  std::string header(13, '\0');
+  PutBigEndian(header, 0, width);
+  PutBigEndian(header, 4, height);
+  header[8] = static_cast<char>(depth);
+  header[9] = static_cast<char>(colour);
+  header[12] = interlaced ? 1 : 0;
+  std::string data(compressBound(rows.size()), '\0');
+  uLongf size = data.size();
+  compress(reinterpret_cast<Bytef*>(data.data()), &size,
+           reinterpret_cast<const Bytef*>(rows.data()), rows.size());
+  data.resize(size);
+  return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header) + Chunk("IDAT", data) + Chunk("IEND", "");
 }
 
 using ImageTest = Testing::EngineTest;
@@ -66,6 +95,35 @@ TEST_F(ImageTest, OneLargerThanATextureMayBeIsRefusedByTheSizeInItsHeader) {
   WriteResource("largest.png", Image({Image::kLongestSide, 1}).EncodePng());
   EXPECT_EQ(BuiltInResources().Load<Sprite>("largest.png")->GetTexture()->Size(),
             Vec2i(Image::kLongestSide, 1));
+}
+
+TEST(PngTest, ImageDataThatInflatesPastItsRowsIsRefusedBeforeItIsDecoded) {
+  // Rows of zeros, each after its filter byte, of no filter. An interlaced file has the rows of
+  // seven passes, of every eighth pixel in every eighth row first; some passes may be empty.
+  struct Case {
+    Vec2i size;
+    int depth, colour;
+    bool interlaced;
+    std::size_t rowBytes;
+  };
+  const std::vector<Case> cases = {
+      {{3, 1}, 1, 0, false, 2},
+      {{5, 2}, 8, 2, false, 2 * 16},
+      {{3, 3}, 8, 6, true, 5 + 5 + 9 + 2 * 5 + 13},
+      {{9, 2}, 16, 6, true, 17 + 9 + 17 + 33 + 73},
+  };
+  for (const auto& [size, depth, colour, interlaced, rowBytes] : cases) {
+    const std::string rows(rowBytes, '\0');
+    EXPECT_EQ(Image::Decode(PngOf(size.x, size.y, depth, colour, interlaced, rows)).Size(), size)
+        << size.x << " by " << size.y;
+    EXPECT_ERROR(Image::Decode(PngOf(size.x, size.y, depth, colour, interlaced, rows + '\0')),
+                 Content,
+                 Format("bad image: its image data inflates past the {0} bytes that its rows take",
+                        rowBytes));
+  }
+  // One pixel, and 64 MiB after it: such a file is a thousandth of what it inflates to.
+  EXPECT_ERROR(Image::Decode(PngOf(1, 1, 8, 6, false, std::string(std::size_t{64} << 20, '\0'))),
+               Content, "its image data inflates past the 5 bytes that its rows take");
 }
 
 TEST(SvgTest, IsDrawnAtTheSizeThatItStatesTimesItsScale) {
