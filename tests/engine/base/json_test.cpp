@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -62,6 +63,51 @@ TEST(Json, ReadsAnObjectOfManyKeysInLinearTime) {
   EXPECT_EQ(document.begin().key(), std::to_string(kCount - 1));
   EXPECT_EQ(document["0"], 0);
   EXPECT_EQ((--document.end()).key(), "b");
+}
+
+/// Keys, written for a JSON text, that the standard library's string hash gives one value: the
+/// second half of each is solved for from the first, since every step of that hash can be undone.
+std::vector<std::string> KeysOfOneHash(std::size_t count) {
+  constexpr std::uint64_t kMul = 0xc6a4a7935bd1e995U;
+  std::uint64_t inverse = kMul;  // Newton's steps, each doubling the bits that are right
+  for (int i = 0; i < 5; ++i) inverse *= 2 - kMul * inverse;
+  const auto unshift = [](std::uint64_t v) { return v ^ (v >> 47); };
+  const std::uint64_t start = 0xc70f6907U ^ (16 * kMul);
+  const std::uint64_t wanted = 0x0123456789ABCDEFU;
+  std::vector<std::string> keys;
+  for (std::uint64_t i = 0; keys.size() < count; ++i) {
+    std::uint64_t first = 0;
+    for (int digit = 0; digit < 8; ++digit)
+      first |= ('a' + ((i >> (4 * digit)) & 15)) << (8 * digit);
+    const std::uint64_t state = (start ^ (unshift(first * kMul) * kMul)) * kMul;
+    const std::uint64_t second = unshift((state ^ (wanted * inverse)) * inverse) * inverse;
+    if ((second & 0x8080808080808080U) != 0) continue;  // not ASCII
+    std::string text = "\"";
+    for (int byte = 0; byte < 16; ++byte) {
+      const auto c = static_cast<char>(((byte < 8 ? first : second) >> (8 * (byte % 8))) & 0xFF);
+      if (c >= 0x20 && c != '"' && c != '\\' && c != 0x7F) {
+        text += c;
+      } else {
+        text += "\\u00";
+        text += "0123456789abcdef"[c >> 4];
+        text += "0123456789abcdef"[c & 15];
+      }
+    }
+    keys.push_back(text + '"');
+  }
+  return keys;
+}
+
+TEST(Json, ReadsAnObjectOfKeysThatShareAHashInLinearTime) {
+  const std::vector<std::string> keys = KeysOfOneHash(60'000);
+  std::string text = "{";
+  for (const std::string& key : keys) text += key + ":0,";
+  text += keys[7] + ":1}";
+  const Json document = ParseJson(text);
+  ASSERT_EQ(document.size(), keys.size());
+  const auto hash = std::hash<std::string>();
+  EXPECT_EQ(hash(document.begin().key()), hash((--document.end()).key()));
+  EXPECT_EQ(document.at(ParseJson(keys[7]).get<std::string>()), 1);
 }
 
 TEST(Json, AKeyThatComesAgainKeepsItsPlaceAndTakesTheLastValue) {
