@@ -52,7 +52,7 @@ class TreeBuilder {
   struct Container {
     Json* value;
     // Of a large object, key → place. Sorted rather than hashed, so that no choice of keys can
-    // make a text cost more than a search of its depth for each.
+    // make finding one cost more than a search of the sorted keys.
     std::map<std::string, std::size_t, std::less<>> index;
   };
 
