@@ -23,8 +23,8 @@ namespace {
 std::string Cut(std::string_view text, std::size_t room) {
   if (text.size() <= room) return std::string(text);
   const auto note = [](std::size_t leftOut) { return Format(" … [{0} bytes left out]", leftOut); };
-  std::size_t kept =
-      room - std::min(room, note(text.size()).size());  // a shorter note is no longer
+  // The note of a shorter cut is no longer.
+  std::size_t kept = room - std::min(room, note(text.size()).size());
   while (kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) --kept;
   return std::string(text.substr(0, kept)) + note(text.size() - kept);
 }
