@@ -133,6 +133,17 @@ TEST_F(PackageTest, AnEntryOfTheWrongKindInTheCacheIsReplaced) {
       [&] { fileAt(cache / "manifests"); },
       [&] { folderAt(CachedBundleOf(kNote)); },
       [&] { folderAt(fs::directory_iterator(cache / "manifests")->path()); },
+      // and where the file is written before it takes its name
+      [&] {
+        const Path bundle = CachedBundleOf(kNote);
+        fs::remove(bundle);
+        folderAt(Path(bundle) += ".tmp");
+      },
+      [&] {
+        const Path manifest = fs::directory_iterator(cache / "manifests")->path();
+        fs::remove(manifest);
+        folderAt(Path(manifest) += ".tmp");
+      },
   };
   // A desktop fetches a bundle when an asset needs it, a phone all of them in the update.
   for (const Platform platform : {Platform::Desktop, Platform::Android}) {
@@ -145,7 +156,7 @@ TEST_F(PackageTest, AnEntryOfTheWrongKindInTheCacheIsReplaced) {
       EXPECT_EQ(TextAt(kNote), "note");
     }
   }
-  EXPECT_EQ(Logged("and is removed"), 10);
+  EXPECT_EQ(Logged("and is removed"), 14);
 }
 
 TEST_F(PackageTest, WithoutAVersionFromTheGateItAsksTheCdn) {

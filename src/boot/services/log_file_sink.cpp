@@ -18,18 +18,31 @@ using Engine::Format;
 
 namespace {
 
-/// The line cut where it must be for the whole to fit in `limit` bytes, with a note of what was
-/// left out in place of the rest. The cut falls between two characters.
-std::string FitWithin(std::string line, std::uintmax_t limit) {
-  if (line.size() <= limit) return line;
-  const auto note = [](std::size_t leftOut) {
-    return Format(" … [{0} bytes left out]\n", leftOut);
-  };
-  const std::size_t text = line.size() - 1;      // without its line end
-  std::size_t kept = limit - note(text).size();  // the note of a shorter cut is no longer
-  while (kept > 0 && (static_cast<unsigned char>(line[kept]) & 0xC0) == 0x80) --kept;
-  line.resize(kept);
-  return line + note(text - kept);
+/// The text cut where it must be for it and a note of what was left out to fit in `room` bytes.
+/// The cut falls between two characters.
+std::string Cut(std::string_view text, std::size_t room) {
+  if (text.size() <= room) return std::string(text);
+  const auto note = [](std::size_t leftOut) { return Format(" … [{0} bytes left out]", leftOut); };
+  // The note of a shorter cut is no longer.
+  std::size_t kept = room - std::min(room, note(text.size()).size());
+  while (kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) --kept;
+  return std::string(text.substr(0, kept)) + note(text.size() - kept);
+}
+
+/// The line of the event, cut to fit in `limit` bytes. Its time, level and line end stay whole. The
+/// text of its error may take half the room, or more where the message needs less, and the message
+/// takes what is left, so that a long message does not cost the error.
+std::string LineOf(const LogEvent& event, std::uintmax_t limit) {
+  const std::string head = Format("{0:yyyy-MM-dd HH:mm:ss.fff} [{1}] ", event.time, event.level);
+  std::string message =
+      LogEvent{event.time, event.level, event.messageTemplate, event.values, nullptr}.Render(true);
+  std::string error = event.error ? "\n" + event.error->FullText() : "";
+  const std::size_t room = limit - head.size() - 1;
+  if (message.size() + error.size() > room) {
+    error = Cut(error, std::max(room / 2, room - std::min(room, message.size())));
+    message = Cut(message, room - error.size());
+  }
+  return head + message + error + "\n";
 }
 
 }  // namespace
@@ -47,12 +60,11 @@ LogFileSink::~LogFileSink() {
 }
 
 void LogFileSink::Emit(const LogEvent& event) {
-  std::string line = Format("{0:yyyy-MM-dd HH:mm:ss.fff} [{1}] {2}\n", event.time, event.level,
-                            event.Render(true));
+  const std::string line = LineOf(event, kFileSizeLimit);
   std::unique_lock lock(mutex_);
   try {
     if (size_ > 0 && size_ + line.size() > kFileSizeLimit) Open(sequence_ + 1);
-    Append(FitWithin(std::move(line), kFileSizeLimit));
+    Append(line);
   } catch (...) {
     const bool firstFailure = !std::exchange(failed_, true);
     lock.unlock();  // a listener of the console may log

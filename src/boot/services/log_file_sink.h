@@ -13,7 +13,8 @@ namespace Quarn::GameFramework {
 
 /// Appends events, unbuffered, to "name.log", and syncs it to disk every second. A full file is
 /// continued in "name_001.log" and so on, and the oldest of these go. A line too long for a file of
-/// its own is cut, and says how many bytes of it were left out.
+/// its own has its message, and if need be its error, cut, each saying how many bytes of it were
+/// left out.
 class LogFileSink : public LogSink {
  public:
   static constexpr std::uintmax_t kFileSizeLimit = 10'485'760;

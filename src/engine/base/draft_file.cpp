@@ -19,12 +19,14 @@ namespace {
 
 }  // namespace
 
-DraftFile::DraftFile(Path path) : path_(std::move(path)), draft_(path_.string() + ".tmp") {
+DraftFile::DraftFile(Path path) : path_(std::move(path)), draft_(DraftOf(path_)) {
   std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be opened
   std::filesystem::create_directories(path_.parent_path(), ignored);
   file_ = open(draft_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (file_ < 0) ThrowUnwritable(path_);
 }
+
+Path DraftFile::DraftOf(const Path& path) { return path.string() + ".tmp"; }
 
 DraftFile::~DraftFile() {
   close(file_);

@@ -16,6 +16,9 @@ class DraftFile {
   DraftFile& operator=(const DraftFile&) = delete;
   ~DraftFile();
 
+  /// Where the draft of a file at `path` is written.
+  static Path DraftOf(const Path& path);
+
   void Write(std::string_view bytes);
   /// Waits until the bytes would outlast a power cut.
   void Sync();

@@ -1,7 +1,7 @@
 #include "engine/base/json.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,9 +15,10 @@ constexpr int kMaxDepth = 200;
 // An object of this many members or more finds a key through an index.
 constexpr std::size_t kIndexedFrom = 32;
 
-/// Builds the tree as the parser reads, in time linear in the text. It refuses any value or key
-/// that has more than `kMaxDepth` arrays and objects around it. A key that comes again takes the
-/// first one's place and keeps the last value.
+/// Builds the tree as the parser reads, in time linear in the text but for a search of a sorted
+/// index for each key of a large object. It refuses any value or key that has more than
+/// `kMaxDepth` arrays and objects around it. A key that comes again takes the first one's place
+/// and keeps the last value.
 class TreeBuilder {
  public:
   explicit TreeBuilder(Json& root) : root_(root) {}
@@ -50,7 +51,9 @@ class TreeBuilder {
  private:
   struct Container {
     Json* value;
-    std::unordered_map<std::string, std::size_t> index;  // of a large object, key → place
+    // Of a large object, key → place. Sorted rather than hashed, so that no choice of keys can
+    // make finding one cost more than a search of the sorted keys.
+    std::map<std::string, std::size_t, std::less<>> index;
   };
 
   void CheckDepth() const {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/console.h"
+#include "engine/base/draft_file.h"
 #include "engine/base/format.h"
 #include "engine/base/text.h"
 #include "engine/host/host.h"
@@ -42,9 +43,12 @@ void MakeFolder(const Path& folder) {
   fs::create_directories(folder);
 }
 
+/// Clears the places of the file and of its draft.
 void ClearForFile(const Path& file) {
-  std::error_code absent;
-  if (fs::is_directory(fs::status(file, absent))) RemoveDamaged(file, "is a folder");
+  for (const Path& place : {file, DraftFile::DraftOf(file)}) {
+    std::error_code absent;
+    if (fs::is_directory(fs::status(place, absent))) RemoveDamaged(place, "is a folder");
+  }
 }
 
 /// What `read` makes of the file; null when it is absent or, after a warning, damaged.

@@ -121,6 +121,61 @@ TEST_F(Logging, CutsALineThatNoFileCouldHold) {
             Engine::Format(" … [{0} bytes left out]\n", message.size() - kept.size()));
 }
 
+TEST_F(Logging, ALineCutAtTheLimitKeepsItsTemplateAndItsError) {
+  constexpr std::size_t kLimit = LogFileSink::kFileSizeLimit;
+  const std::string head = "2024-03-09 10:00:05.000 [Error] ";
+  const Engine::Error small(Engine::ErrorKind::Io, "the disk is full");
+  const Engine::Error large(Engine::ErrorKind::Format, std::string(kLimit, 'e'));
+  struct Case {
+    std::size_t messageBytes;
+    const Engine::Error* error;
+    bool messageCut;
+    bool errorCut;
+  };
+  const std::vector<Case> cases = {
+      {kLimit - head.size() - 1, nullptr, false, false},  // exactly a file
+      {kLimit - head.size(), nullptr, true, false},       // a byte more
+      {kLimit, &small, true, false},
+      {10, &large, false, true},
+      {kLimit, &large, true, true},
+  };
+  // The text whole, or cut and followed by the number of bytes left out.
+  const auto expectCutFrom = [](const std::string& text, const std::string& whole, bool cut) {
+    if (!cut) {
+      EXPECT_EQ(text, whole);
+      return;
+    }
+    const std::size_t note = text.rfind(" … [");
+    ASSERT_NE(note, std::string::npos);
+    EXPECT_EQ(text.substr(0, note), whole.substr(0, note));
+    EXPECT_EQ(text.substr(note), Engine::Format(" … [{0} bytes left out]", whole.size() - note));
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.messageBytes << (test.error ? " with an error" : ""));
+    std::filesystem::remove_all(logs);
+    std::filesystem::create_directories(logs);
+    Log::Configure(LogLevel::Debug, std::make_shared<LogFileSink>(logs / "a.log"));
+    const std::string message(test.messageBytes, 'm');
+    Log::Write(LogLevel::Error, message, {}, test.error);
+    Log::CloseAndFlush();
+
+    const std::string line = Engine::ReadFile(logs / "a.log");
+    EXPECT_LE(line.size(), kLimit);
+    EXPECT_GT(line.size(), kLimit - 64);  // what is cut leaves no more room than its note needs
+    ASSERT_THAT(line, testing::StartsWith(head));
+    ASSERT_THAT(line, EndsWith("\n"));
+    const std::string body = line.substr(head.size(), line.size() - head.size() - 1);
+    const std::size_t end = std::min(body.find('\n'), body.size());
+    expectCutFrom(body.substr(0, end), message, test.messageCut);
+    if (test.error) {
+      ASSERT_LT(end, body.size());
+      expectCutFrom(body.substr(end + 1), test.error->FullText(), test.errorCut);
+    } else {
+      EXPECT_EQ(end, body.size());
+    }
+  }
+}
+
 TEST_F(Logging, LinesOfSeveralThreadsStayWhole) {
   LogMgr::InitLog();
   std::vector<std::jthread> threads(4);
