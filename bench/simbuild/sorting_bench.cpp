@@ -67,6 +67,16 @@ struct World {
     controller->ClearAll();
     for (const auto& object : objects) controller->AddOrUpdate(object);
   }
+
+  /// Times whole passes over every object, registered anew before each.
+  void TimeWholePasses(benchmark::State& state) const {
+    for ([[maybe_unused]] auto iteration : state) {
+      state.PauseTiming();
+      RegisterAll();
+      state.ResumeTiming();
+      controller->Process();
+    }
+  }
 };
 
 /// Groups of four objects that overlap, five groups to a column, and as many columns as it takes.
@@ -98,15 +108,7 @@ struct DenseStrip : World {
   }
 };
 
-void SortAll(benchmark::State& state) {
-  const Groups world(state.range(0));
-  for ([[maybe_unused]] auto iteration : state) {
-    state.PauseTiming();
-    world.RegisterAll();
-    state.ResumeTiming();
-    world.controller->Process();
-  }
-}
+void SortAll(benchmark::State& state) { Groups(state.range(0)).TimeWholePasses(state); }
 BENCHMARK(SortAll)->Arg(1'000)->Arg(10'000);
 
 void SortOneMoved(benchmark::State& state) {
@@ -125,15 +127,7 @@ void SortOneMoved(benchmark::State& state) {
 }
 BENCHMARK(SortOneMoved)->Arg(10'000);
 
-void SortDenseStrip(benchmark::State& state) {
-  const DenseStrip world(state.range(0));
-  for ([[maybe_unused]] auto iteration : state) {
-    state.PauseTiming();
-    world.RegisterAll();
-    state.ResumeTiming();
-    world.controller->Process();
-  }
-}
+void SortDenseStrip(benchmark::State& state) { DenseStrip(state.range(0)).TimeWholePasses(state); }
 BENCHMARK(SortDenseStrip)->Arg(250)->Arg(1'000);
 
 }  // namespace
