@@ -82,11 +82,8 @@ int SBSTerrainLayers::GetSettledTerrainId(int x, int y) const {
 
 int SBSTerrainLayers::GetBuiltinTerrainId(int x, int y) const {
   if (builtinGrid_.Ids.empty()) return IdAt(builtin_, {x, y});
-  const RectInt& rect = builtinGrid_.Rect;
-  const std::int64_t column = std::int64_t{x} - rect.x;
-  const std::int64_t row = std::int64_t{y} - rect.y;
-  if (column < 0 || row < 0 || column >= rect.width || row >= rect.height) return 0;
-  return builtinGrid_.Ids[static_cast<std::size_t>(row * rect.width + column)];
+  const std::optional<std::size_t> place = builtinGrid_.PlaceOf({x, y});
+  return place ? builtinGrid_.Ids[*place] : 0;
 }
 
 CellSequence SBSTerrainLayers::EnumerateSettledCells(int terrainId) const {
@@ -303,22 +300,26 @@ void SBSTerrainLayers::IndexBuiltin() {
   builtinGrid_.Rect = {min.x, min.y, static_cast<int>(width), static_cast<int>(height)};
   builtinGrid_.Ids.assign(static_cast<std::size_t>(width * height), 0);
   for (const auto& [cell, terrainId] : builtin_) {
-    builtinGrid_.Ids[static_cast<std::size_t>((cell.y - min.y) * width + (cell.x - min.x))] =
-        terrainId;
+    builtinGrid_.Ids[*builtinGrid_.PlaceOf(cell)] = terrainId;
   }
 }
 
 void SBSTerrainLayers::IndexBuiltin(Vec2i cell) {
   if (builtinGrid_.Ids.empty()) return;
-  const RectInt& rect = builtinGrid_.Rect;
-  const std::int64_t column = std::int64_t{cell.x} - rect.x;
-  const std::int64_t row = std::int64_t{cell.y} - rect.y;
   const int terrainId = IdAt(builtin_, cell);
-  if (column < 0 || row < 0 || column >= rect.width || row >= rect.height) {
-    if (terrainId > 0) builtinGrid_ = {};  // outside: the map answers alone from now on
-    return;
+  if (const std::optional<std::size_t> place = builtinGrid_.PlaceOf(cell)) {
+    builtinGrid_.Ids[*place] = terrainId;
+  } else if (terrainId > 0) {
+    builtinGrid_ = {};  // outside: the map answers alone from now on
   }
-  builtinGrid_.Ids[static_cast<std::size_t>(row * rect.width + column)] = terrainId;
+}
+
+std::optional<std::size_t> SBSTerrainLayers::BuiltinGrid::PlaceOf(Vec2i cell) const {
+  // In 64 bits, since a cell far out lies simply outside.
+  const std::int64_t column = std::int64_t{cell.x} - Rect.x;
+  const std::int64_t row = std::int64_t{cell.y} - Rect.y;
+  if (column < 0 || row < 0 || column >= Rect.width || row >= Rect.height) return std::nullopt;
+  return static_cast<std::size_t>(row * Rect.width + column);
 }
 
 void SBSTerrainLayers::ApplyWaterLevel() const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -178,6 +179,9 @@ class SBSTerrainLayers : public Engine::Component {
   struct BuiltinGrid {
     RectInt Rect;
     std::vector<int> Ids;
+
+    /// Where the cell's id is in `Ids`; nothing outside `Rect`.
+    std::optional<std::size_t> PlaceOf(Engine::Vec2i cell) const;
   };
 
   CellIds builtin_;
