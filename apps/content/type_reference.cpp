@@ -30,18 +30,17 @@ those of an app that names none of its own.
 `Describe`, run `quarn-content types > docs/content-types.md`.
 )";
 
-/// As code in a cell of a table.
-std::string Code(const std::string& text) {
+/// As text of a table's cell, whose own quotes are code.
+std::string Cell(const std::string& text) {
   std::string escaped;
   for (const char c : text) escaped += c == '|' ? "\\|" : std::string(1, c);
-  return text.find('`') == std::string::npos ? "`" + escaped + "`" : "`` " + escaped + " ``";
+  return escaped;
 }
 
-/// Its kind as text of a table's cell, whose own quotes are code.
-std::string KindCell(const std::string& kind) {
-  std::string escaped;
-  for (const char c : kind) escaped += c == '|' ? "\\|" : std::string(1, c);
-  return escaped;
+/// As code in a cell of a table.
+std::string Code(const std::string& text) {
+  const std::string escaped = Cell(text);
+  return text.find('`') == std::string::npos ? "`" + escaped + "`" : "`` " + escaped + " ``";
 }
 
 std::string WhatItIs(const Authored& blank) {
@@ -71,7 +70,7 @@ std::string Section(const std::string& name, const std::string& what, const Fiel
       throw Error(error.Kind(),
                   Format("{0}.{1}: {2}", name, field->names.front(), error.Message()));
     }
-    text += "| " + Code(field->names.front()) + " | " + KindCell(kind.text) + " | " + Code(value) +
+    text += "| " + Code(field->names.front()) + " | " + Cell(kind.text) + " | " + Code(value) +
             " | " + former + " |\n";
   }
   return text;
