@@ -167,9 +167,9 @@ TopologicalSort::LongestEdges::LongestEdges(const TopologicalSort& sort, const D
   for (std::size_t place = 0; place < edges.size(); ++place) {
     const auto [dependent, dependency] = edges[place];
     if (sort.placed_[dependent] || sort.placed_[dependency]) continue;
-    // The longest is looked for from above `kNoLength`, which a length of NaN never passes.
+    // Only an edge of 0 or longer is cut, and a length of NaN is none.
     const float length = distance(dependent, dependency);
-    if (length > kNoLength) heap_.push_back({{edges[place], length}, place});
+    if (length >= 0) heap_.push_back({{edges[place], length}, place});
   }
   std::ranges::make_heap(heap_, ComesLater);
 }
@@ -180,7 +180,6 @@ std::optional<TopologicalSort::Cut> TopologicalSort::LongestEdges::Next() {
     const Cut cut = heap_.back().cut;
     heap_.pop_back();
     if (sort_.placed_[cut.edge.dependent] || sort_.placed_[cut.edge.dependency]) continue;
-    if (cut.length < 0) return std::nullopt;
     return cut;
   }
   return std::nullopt;

@@ -100,7 +100,7 @@ class TopologicalSort {
   class LongestEdges {
    public:
     LongestEdges(const TopologicalSort& sort, const Distance& distance);
-    /// Nothing once the longest left is shorter than 0.
+    /// Nothing once no edge of 0 or longer is left.
     std::optional<Cut> Next();
 
    private:
@@ -109,7 +109,6 @@ class TopologicalSort {
       /// Among all the edges, node by node.
       std::size_t place = 0;
     };
-    static constexpr float kNoLength = -1;
 
     /// Whether `a` is cut after `b`: the heap keeps the first at its top.
     static bool ComesLater(const Measured& a, const Measured& b);
