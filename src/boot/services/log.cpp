@@ -53,8 +53,14 @@ void EmitToConsole(const LogEvent& event) {
 }  // namespace
 
 std::string LogEvent::Render(bool quoteTexts) const {
-  return FillTemplate(*this, quoteTexts) + (error ? "\n" + error->FullText() : "");
+  return RenderMessage(quoteTexts) + RenderError();
 }
+
+std::string LogEvent::RenderMessage(bool quoteTexts) const {
+  return FillTemplate(*this, quoteTexts);
+}
+
+std::string LogEvent::RenderError() const { return error ? "\n" + error->FullText() : ""; }
 
 void Log::Write(LogLevel level, std::string_view message, const Engine::FormatArgs& values,
                 const Engine::Error* error) {

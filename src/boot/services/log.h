@@ -25,6 +25,10 @@ struct LogEvent {
 
   /// The message with its holes filled, and then the error's full text on lines of its own.
   std::string Render(bool quoteTexts) const;
+  /// The message with its holes filled, alone.
+  std::string RenderMessage(bool quoteTexts) const;
+  /// The error's full text on lines of its own, after a line end; empty without an error.
+  std::string RenderError() const;
 };
 
 /// Where log events go. `Emit` is called from any thread.

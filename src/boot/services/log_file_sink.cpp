@@ -34,9 +34,8 @@ std::string Cut(std::string_view text, std::size_t room) {
 /// takes what is left, so that a long message does not cost the error.
 std::string LineOf(const LogEvent& event, std::uintmax_t limit) {
   const std::string head = Format("{0:yyyy-MM-dd HH:mm:ss.fff} [{1}] ", event.time, event.level);
-  std::string message =
-      LogEvent{event.time, event.level, event.messageTemplate, event.values, nullptr}.Render(true);
-  std::string error = event.error ? "\n" + event.error->FullText() : "";
+  std::string message = event.RenderMessage(true);
+  std::string error = event.RenderError();
   const std::size_t room = limit - head.size() - 1;
   if (message.size() + error.size() > room) {
     error = Cut(error, std::max(room / 2, room - std::min(room, message.size())));
