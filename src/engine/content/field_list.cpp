@@ -40,12 +40,10 @@ void FieldList::Copy(void* owner, void* original, const CloneMap& clones) const 
 }
 
 std::string FieldList::Write(const void* owner) const {
-  std::string record;
-  for (const auto& field : fields_) {
-    record += (record.empty() ? "{" : ", ") + WriteAuthored(field->names.front()) + ": " +
-              field->Write(owner);
-  }
-  return record.empty() ? "{}" : record + "}";
+  std::vector<std::string> members;
+  for (const auto& field : fields_)
+    members.push_back(WriteMember(field->names.front(), field->Write(owner)));
+  return WriteRecord(members);
 }
 
 }  // namespace Engine

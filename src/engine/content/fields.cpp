@@ -24,9 +24,9 @@ void ReadVector(const AuthoredValue& from, Vector& to, int fewest = Vector::leng
 
 template <class Vector>
 std::string WriteVector(const Vector& from) {
-  std::string list = "[";
-  for (int i = 0; i < Vector::length(); ++i) list += (i > 0 ? ", " : "") + WriteAuthored(from[i]);
-  return list + "]";
+  std::vector<std::string> items;
+  for (int i = 0; i < Vector::length(); ++i) items.push_back(WriteAuthored(from[i]));
+  return WriteList(items);
 }
 
 template <class Number>
@@ -139,6 +139,18 @@ std::string WriteAuthored(Color from) {
 
 std::string WriteAuthored(Rect from) {
   return WriteVector(Vec4(from.x, from.y, from.width, from.height));
+}
+
+std::string WriteList(const std::vector<std::string>& items) {
+  return "[" + Join(items, ", ") + "]";
+}
+
+std::string WriteRecord(const std::vector<std::string>& members) {
+  return "{" + Join(members, ", ") + "}";
+}
+
+std::string WriteMember(const std::string& name, const std::string& value) {
+  return WriteAuthored(name) + ": " + value;
 }
 
 std::string WriteAsset(const Asset* asset, const AssetKind& kind) {

@@ -188,6 +188,11 @@ std::string WriteAuthored(Vec2i from);
 std::string WriteAuthored(Vec3i from);
 std::string WriteAuthored(Color from);
 std::string WriteAuthored(Rect from);
+/// Values already written, as a list.
+std::string WriteList(const std::vector<std::string>& items);
+/// Members written by `WriteMember`, as a record.
+std::string WriteRecord(const std::vector<std::string>& members);
+std::string WriteMember(const std::string& name, const std::string& value);
 /// An asset that was made in code has no address, so it is written as its record where it has one.
 std::string WriteAsset(const Asset* asset, const AssetKind& kind);
 /// An object is written as its path from the root of its template.
@@ -310,18 +315,17 @@ std::string WriteAuthored(const std::optional<T>& from) {
 
 template <class T>
 std::string WriteAuthored(const std::vector<T>& from) {
-  std::string list;
-  for (const T& item : from) list += (list.empty() ? "[" : ", ") + WriteAuthored(item);
-  return list.empty() ? "[]" : list + "]";
+  std::vector<std::string> items;
+  for (const T& item : from) items.push_back(WriteAuthored(item));
+  return WriteList(items);
 }
 
 template <class T>
 std::string WriteAuthored(const std::map<std::string, T>& from) {
-  std::string record;
-  for (const auto& [name, member] : from) {
-    record += (record.empty() ? "{" : ", ") + WriteAuthored(name) + ": " + WriteAuthored(member);
-  }
-  return record.empty() ? "{}" : record + "}";
+  std::vector<std::string> members;
+  for (const auto& [name, member] : from)
+    members.push_back(WriteMember(name, WriteAuthored(member)));
+  return WriteRecord(members);
 }
 
 /// Points the references within a copied value at the clones of their targets.
