@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -52,6 +53,14 @@ TEST(RunnerFixture, DISABLED_WaitsAtTheGate) {
 }
 
 TEST(RunnerSleeper, DISABLED_Sleeps) { pause(); }
+
+/// Whether `id` still runs: it is neither gone nor ended and waiting to be reaped.
+bool Runs(pid_t id) {
+  std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+  const std::string text(std::istreambuf_iterator<char>(stat), {});
+  const std::size_t name = text.rfind(')');  // the state follows the program's name
+  return name != std::string::npos && name + 2 < text.size() && text[name + 2] != 'Z';
+}
 
 std::vector<std::string> Lines(const std::string& text, const std::string& start) {
   std::vector<std::string> lines;
@@ -100,8 +109,8 @@ TEST(TestRunnerTest, GivesEachTestItsVerdictAndGoesOnPastAHang) {
   const auto started = Lines(output, "started ");
   ASSERT_EQ(started.size(), 1u) << output;
   const pid_t sleeper = std::stoi(started[0].substr(8));
-  for (int i = 0; i < 1000 && kill(sleeper, 0) == 0; ++i) std::this_thread::sleep_for(10ms);
-  EXPECT_NE(kill(sleeper, 0), 0) << "what the hanging test started is still running";
+  for (int i = 0; i < 1000 && Runs(sleeper); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(Runs(sleeper)) << "what the hanging test started still runs";
 }
 
 TEST(TestRunnerTest, ShowsATestsOutputBeforeItEnds) {
