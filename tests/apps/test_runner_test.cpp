@@ -42,6 +42,14 @@ TEST(RunnerFixture, DISABLED_Hangs) {
   pause();
 }
 
+TEST(RunnerFixture, DISABLED_Chatters) {
+  for (;;) {
+    std::puts("still here");
+    std::fflush(stdout);
+    std::this_thread::sleep_for(100ms);
+  }
+}
+
 TEST(RunnerFixture, DISABLED_EndsEarly) { std::_Exit(0); }
 
 TEST(RunnerFixture, DISABLED_Skips) { GTEST_SKIP() << "nothing to do"; }
@@ -73,13 +81,14 @@ std::vector<std::string> Lines(const std::string& text, const std::string& start
 
 TEST(TestRunnerTest, GivesEachTestItsVerdictAndGoesOnPastAHang) {
   Process run("quarn-tests", {"--gtest_filter=RunnerFixture.*-*Gate",
-                              "--gtest_also_run_disabled_tests", "--timeout=10"});
+                              "--gtest_also_run_disabled_tests", "--timeout=4"});
   EXPECT_EQ(run.WaitForExit(), 1);
   const std::string& output = run.Output();
   EXPECT_THAT(
       Lines(output, "["),
       testing::ElementsAre(
-          "[==========] Running 6 tests, each in a process of its own and within 10 s.",
+          "[==========] Running 7 tests, each in a process of its own that may be silent for 4 s "
+          "and run for 12 s.",
           "[ RUN      ] RunnerFixture.DISABLED_Passes",
           testing::StartsWith("[       OK ] RunnerFixture.DISABLED_Passes ("),
           "[ RUN      ] RunnerFixture.DISABLED_Fails",
@@ -87,18 +96,22 @@ TEST(TestRunnerTest, GivesEachTestItsVerdictAndGoesOnPastAHang) {
           "[ RUN      ] RunnerFixture.DISABLED_Crashes",
           testing::StartsWith("[  FAILED  ] RunnerFixture.DISABLED_Crashes (ended by signal 6, "),
           "[ RUN      ] RunnerFixture.DISABLED_Hangs",
-          testing::StartsWith("[  FAILED  ] RunnerFixture.DISABLED_Hangs (passed its time limit of "
-                              "10 s, and was killed, "),
+          testing::StartsWith(
+              "[  FAILED  ] RunnerFixture.DISABLED_Hangs (wrote nothing for 4 s, and was killed, "),
+          "[ RUN      ] RunnerFixture.DISABLED_Chatters",
+          testing::StartsWith(
+              "[  FAILED  ] RunnerFixture.DISABLED_Chatters (ran for 12 s, and was killed, "),
           "[ RUN      ] RunnerFixture.DISABLED_EndsEarly",
           testing::StartsWith("[  FAILED  ] RunnerFixture.DISABLED_EndsEarly (ended without a "
                               "verdict, "),
           "[ RUN      ] RunnerFixture.DISABLED_Skips",
           testing::StartsWith("[  SKIPPED ] RunnerFixture.DISABLED_Skips ("),
-          testing::StartsWith("[==========] 6 tests ran. ("), "[  PASSED  ] 1 test.",
+          testing::StartsWith("[==========] 7 tests ran. ("), "[  PASSED  ] 1 test.",
           "[  SKIPPED ] 1 test, listed below:", "[  SKIPPED ] RunnerFixture.DISABLED_Skips",
-          "[  FAILED  ] 4 tests, listed below:", "[  FAILED  ] RunnerFixture.DISABLED_Fails",
+          "[  FAILED  ] 5 tests, listed below:", "[  FAILED  ] RunnerFixture.DISABLED_Fails",
           "[  FAILED  ] RunnerFixture.DISABLED_Crashes",
           "[  FAILED  ] RunnerFixture.DISABLED_Hangs",
+          "[  FAILED  ] RunnerFixture.DISABLED_Chatters",
           "[  FAILED  ] RunnerFixture.DISABLED_EndsEarly"));
   // What the tests themselves write is shown, and nothing of gtest's frame around each.
   EXPECT_THAT(output, HasSubstr("a line of its own\n"));
@@ -119,6 +132,7 @@ TEST(TestRunnerTest, ShowsATestsOutputBeforeItEnds) {
   Process run("quarn-tests", {"--gtest_filter=RunnerFixture.*Gate:RunnerFixture.*Passes",
                               "--gtest_also_run_disabled_tests"});
   ASSERT_TRUE(run.WaitForOutput("at the gate\n")) << run.Output();
+  EXPECT_THAT(run.Output(), Not(HasSubstr("WaitsAtTheGate (")));
   std::ofstream{gate};
   EXPECT_EQ(run.WaitForExit(), 0) << run.Output();
   fs::remove(gate);
@@ -131,7 +145,7 @@ TEST(TestRunnerTest, ReportsDisabledTestsAsGtestDoesAndRunsNone) {
   EXPECT_THAT(run.Output(), Not(HasSubstr("[ RUN")));
   EXPECT_THAT(run.Output(), HasSubstr("[ DISABLED ] RunnerFixture.DISABLED_Hangs\n"));
   EXPECT_THAT(run.Output(), HasSubstr("[==========] 0 tests ran."));
-  EXPECT_THAT(run.Output(), HasSubstr("\n  YOU HAVE 8 DISABLED TESTS\n"));
+  EXPECT_THAT(run.Output(), HasSubstr("\n  YOU HAVE 9 DISABLED TESTS\n"));
 }
 
 TEST(TestRunnerTest, RepeatsAndShufflesTheWholeRunByTheSeed) {
@@ -162,8 +176,9 @@ TEST(TestRunnerTest, RefusesWhatItCannotDo) {
   const fs::path report = fs::temp_directory_path() / ("report-" + std::to_string(getpid()));
   for (const Case& refused : {
            Case{"--gtest_output=xml:" + report.string(), "--output-junit FILE"},
-           Case{"--timeout=0", "--timeout=0 wants a whole number of seconds above 0"},
-           Case{"--timeout=1m", "--timeout=1m wants a whole number of seconds above 0"},
+           Case{"--timeout=0", "--timeout=0 wants a whole number of seconds from 1 to 86400"},
+           Case{"--timeout=1m", "--timeout=1m wants a whole number"},
+           Case{"--timeout=99999999999999999999", "wants a whole number"},
        }) {
     Process run("quarn-tests", {"--gtest_filter=RunnerFixture.*", refused.argument});
     EXPECT_EQ(run.WaitForExit(), 1) << refused.argument;

@@ -96,12 +96,10 @@ int Process::WaitForExit() {
     while (ReadMore()) {
     }
     // It may close its output and still run: the same limits hold until it ends.
-    if (const int ended = passedALimit_ ? -1 : static_cast<int>(syscall(SYS_pidfd_open, id_, 0));
+    const bool killed = passedLimit_ != Limit::None;
+    if (const int ended = killed ? -1 : static_cast<int>(syscall(SYS_pidfd_open, id_, 0));
         ended >= 0) {
-      if (!WaitFor(ended)) {
-        passedALimit_ = true;
-        Signal(SIGKILL);
-      }
+      if (!WaitFor(ended)) KillForALimit();
       close(ended);
     }
     int status = 0;
@@ -113,10 +111,9 @@ int Process::WaitForExit() {
 }
 
 bool Process::ReadMore() {
-  if (passedALimit_ || exitCode_) return false;
+  if (passedLimit_ != Limit::None || exitCode_) return false;
   if (!WaitFor(pipe_)) {
-    passedALimit_ = true;
-    Signal(SIGKILL);
+    KillForALimit();
     return false;
   }
   std::array<char, 4096> buffer{};
@@ -139,6 +136,13 @@ bool Process::WaitFor(int fd) const {
   while ((ready = poll(&watched, 1, static_cast<int>(patience.count()))) < 0 && errno == EINTR) {
   }
   return ready > 0;
+}
+
+void Process::KillForALimit() {
+  const bool lived =
+      options_.lifetime != milliseconds::max() && steady_clock::now() - start_ >= options_.lifetime;
+  passedLimit_ = lived ? Limit::Lifetime : Limit::Silence;
+  Signal(SIGKILL);
 }
 
 }  // namespace Testing

@@ -25,7 +25,7 @@ class Process {
     bool group = false;
   };
 
-  /// `program` lies beside the tests: "quarn-player".
+  /// `program` lies beside the tests ("quarn-player"), unless it is a path from the root.
   Process(const std::string& program, std::vector<std::string> arguments);
   Process(const std::string& program, std::vector<std::string> arguments, const Options& options);
   Process(const Process&) = delete;
@@ -41,8 +41,9 @@ class Process {
   void Signal(int signal) const;
   /// Its exit code, or 128 plus the signal that killed it.
   int WaitForExit();
-  /// Whether it was killed for passing a limit.
-  bool PassedALimit() const { return passedALimit_; }
+  enum class Limit { None, Silence, Lifetime };
+  /// The limit for which it was killed, if any.
+  Limit PassedLimit() const { return passedLimit_; }
 
   /// What has been read of its standard output and error.
   const std::string& Output() const { return output_; }
@@ -52,12 +53,13 @@ class Process {
  private:
   /// Whether `fd` is ready to read within the limits.
   bool WaitFor(int fd) const;
+  void KillForALimit();
 
   Options options_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   pid_t id_ = 0;
   int pipe_ = -1;
-  bool passedALimit_ = false;
+  Limit passedLimit_ = Limit::None;
   std::optional<int> exitCode_;
   std::string output_;
 };

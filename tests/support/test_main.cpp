@@ -1,10 +1,10 @@
 // The tests' main. Each test expects a process of its own, as CTest gives it: the log, the host and
 // the services are set up once per process. So when more than one test is selected, each of them
 // runs in a child process of this program, with a filter that selects only that test. Its output
-// is shown as it comes, without the frame that gtest puts around one test, and a test that runs
-// past its time limit (--timeout=SECONDS, 300 by default) is killed with the processes that it
-// started; the run then goes on with the next test. A run of one test, a listing and the help stay
-// in this process.
+// is shown as it comes, without the frame that gtest puts around one test. A test that writes
+// nothing for --timeout=SECONDS (300 by default), or runs for three times that long, is killed with
+// the processes that it started, and the run goes on with the next test. A run of one test, a
+// listing and the help stay in this process.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -32,7 +31,9 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr seconds kDefaultLimit{300};
+constexpr seconds kDefaultSilence{300};
+constexpr int kLifetimeInSilences = 3;
+constexpr long long kLongestSilence = 86'400;
 constexpr std::string_view kLimitFlag = "--timeout=";
 constexpr int kMaxRandomSeed = 99'999;  // gtest's range of seeds
 
@@ -50,8 +51,8 @@ struct Test {
 };
 
 struct Run {
-  seconds limit = kDefaultLimit;
-  std::vector<std::string> passed;  // the arguments that each test's process is given as well
+  seconds silence = kDefaultSilence;  // a test that writes nothing for this long is killed
+  std::vector<std::string> passed;    // the arguments that each test's process is given as well
 };
 
 /// The process of the test that runs now, whose group a signal that ends the run reaches too.
@@ -93,19 +94,23 @@ bool AsksForHelp(int argc, char** argv) {
   return false;
 }
 
-std::string Self() { return std::filesystem::read_symlink("/proc/self/exe").filename(); }
+/// This program, even once a build has replaced its file.
+constexpr auto kSelf = "/proc/self/exe";
 
-Testing::Process::Options Bounded(seconds limit) {
-  return {.silence = limit, .lifetime = limit, .display = true, .group = true};
+Testing::Process::Options Bounded(const Run& run) {
+  return {.silence = run.silence,
+          .lifetime = run.silence * kLifetimeInSilences,
+          .display = true,
+          .group = true};
 }
 
 /// The tests that `arguments` select, as the listing gives them.
 std::vector<Test> SelectedTests(const Run& run, const std::vector<std::string>& arguments) {
   std::vector<std::string> listing = arguments;
   listing.emplace_back("--gtest_list_tests");
-  Testing::Process lister(Self(), listing, Bounded(run.limit));
+  Testing::Process lister(kSelf, listing, Bounded(run));
   const int exitCode = lister.WaitForExit();
-  if (exitCode != 0 || lister.PassedALimit()) {
+  if (exitCode != 0 || lister.PassedLimit() != Testing::Process::Limit::None) {
     std::fputs(lister.Output().c_str(), stderr);
     std::fprintf(stderr, "The listing of the tests failed.\n");
     std::exit(EXIT_FAILURE);
@@ -210,15 +215,17 @@ Verdict RunAlone(const Run& run, const Test& test) {
   std::string failure;
   TestOutput output(name);
   try {
-    Testing::Process child(Self(), own, Bounded(run.limit));
+    Testing::Process child(kSelf, own, Bounded(run));
     g_child = child.Id();
     while (child.ReadMore()) output.Add(child.TakeOutput());
     output.Finish();
     const int exitCode = child.WaitForExit();
     g_child = 0;
-    if (child.PassedALimit()) {
-      failure =
-          "passed its time limit of " + std::to_string(run.limit.count()) + " s, and was killed";
+    if (const auto limit = child.PassedLimit(); limit != Testing::Process::Limit::None) {
+      const bool silent = limit == Testing::Process::Limit::Silence;
+      const auto limitSeconds = silent ? run.silence : run.silence * kLifetimeInSilences;
+      failure = std::string(silent ? "wrote nothing for " : "ran for ") +
+                std::to_string(limitSeconds.count()) + " s, and was killed";
     } else if (exitCode > 128 && exitCode < 128 + NSIG) {
       failure =
           "ended by signal " + std::to_string(exitCode - 128) + ", " + strsignal(exitCode - 128);
@@ -250,9 +257,11 @@ bool RunEachOnce(const Run& run, const std::vector<Test>& tests) {
   const std::size_t disabled =
       alsoDisabled ? 0
                    : std::ranges::count_if(tests, [](const Test& test) { return test.Disabled(); });
-  std::printf("[==========] Running %s, each in a process of its own and within %lld s.\n",
-              Count(tests.size() - disabled, "test").c_str(),
-              static_cast<long long>(run.limit.count()));
+  std::printf(
+      "[==========] Running %s, each in a process of its own that may be silent for "
+      "%lld s and run for %lld s.\n",
+      Count(tests.size() - disabled, "test").c_str(), static_cast<long long>(run.silence.count()),
+      static_cast<long long>(run.silence.count() * kLifetimeInSilences));
   const auto start = steady_clock::now();
   std::map<Verdict, std::vector<std::string>> verdicts;
   for (const Test& test : tests) {
@@ -319,11 +328,12 @@ Run ReadRun(const std::vector<std::string>& arguments) {
       const std::string_view value = std::string_view(argument).substr(kLimitFlag.size());
       long long limit = 0;
       const auto [end, error] = std::from_chars(value.begin(), value.end(), limit);
-      if (error != std::errc() || end != value.end() || limit <= 0) {
-        std::fprintf(stderr, "%s wants a whole number of seconds above 0.\n", argument.c_str());
+      if (error != std::errc() || end != value.end() || limit < 1 || limit > kLongestSilence) {
+        std::fprintf(stderr, "%s wants a whole number of seconds from 1 to %lld.\n",
+                     argument.c_str(), kLongestSilence);
         std::exit(EXIT_FAILURE);
       }
-      run.limit = seconds(limit);
+      run.silence = seconds(limit);
     } else if (!SetsFlag(argument, "filter") && !SetsFlag(argument, "repeat") &&
                !SetsFlag(argument, "shuffle") && !SetsFlag(argument, "random_seed")) {
       run.passed.push_back(argument);
