@@ -109,7 +109,9 @@ std::vector<Test> SelectedTests(const Run& run, const std::vector<std::string>& 
   std::vector<std::string> listing = arguments;
   listing.emplace_back("--gtest_list_tests");
   Testing::Process lister(kSelf, listing, Bounded(run));
+  g_child = lister.Id();
   const int exitCode = lister.WaitForExit();
+  g_child = 0;
   if (exitCode != 0 || lister.PassedLimit() != Testing::Process::Limit::None) {
     std::fputs(lister.Output().c_str(), stderr);
     std::fprintf(stderr, "The listing of the tests failed.\n");
@@ -352,8 +354,8 @@ int RunEachAlone(const std::vector<std::string>& arguments) {
     return EXIT_FAILURE;
   }
   const Run run = ReadRun(arguments);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, PassOnAndEnd);
   std::vector<Test> tests = SelectedTests(run, arguments);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, PassOnAndEnd);
 
   const int repeat = GTEST_FLAG_GET(repeat);
   const bool shuffle = GTEST_FLAG_GET(shuffle);
