@@ -2,6 +2,7 @@
 
 #include "engine/net/http.h"
 #include "engine/package/package_manifest.h"
+#include "support/damaged_modules.h"
 #include "support/site.h"
 
 namespace {
@@ -45,6 +46,18 @@ TEST_F(PublisherTest, AFailureLeavesTheStatusAndOtherFoldersAlone) {
   EXPECT_ERROR(publishTo(source), Argument, "overlaps the source");
   WriteFile(folder / "mine/app/work.txt", "");
   EXPECT_ERROR(publishTo(folder / "mine"), Argument, "not a published app");
+}
+
+TEST_F(PublisherTest, RefusesAModuleWhoseSharedObjectIsCutOrDamaged) {
+  Publish();
+  const std::string status = ReadFile(site.Folder() / "status.json");
+  const Path module = folder / "damaged.image";
+  for (const auto& [name, image, problem] : Testing::DamagedModules()) {
+    WriteFile(module, image);
+    EXPECT_ERROR(Quarn::Content::Publish({source, module, site.Url(), folder}), Format, problem)
+        << name;
+  }
+  EXPECT_EQ(ReadFile(site.Folder() / "status.json"), status);
 }
 
 TEST_F(PublisherTest, MakesAnOutputFolderThatIsGivenRelatively) {
