@@ -71,7 +71,9 @@ TEST_F(PublisherTest, TheServerKeepsToItsFolderAndItsPort) {
   WriteFile(folder / "secret", "secret");
   EXPECT_FALSE(Await(Http::Get({.url = site.Url() + "/%2e%2e%2fsecret"})).Succeeded());
   const int port = std::stoi(site.Url().substr(site.Url().rfind(':') + 1));
-  EXPECT_ERROR(ContentServer(folder, port), Io, "cannot listen");
+  EXPECT_ERROR(ContentServer(folder, port), Io,
+               "cannot listen on port " + std::to_string(port) +
+                   ": Address already in use; --port 0 picks a free one");
 }
 
 TEST_F(PublisherTest, AManifestCannotNameWhatIsNotABundle) {
