@@ -6,8 +6,10 @@
 #include <set>
 #include <thread>
 
+#include "boot/services/g_util.h"
 #include "engine/package/bundle.h"
 #include "engine/render/image.h"
+#include "support/damaged_modules.h"
 #include "support/drawing.h"
 #include "support/launch.h"
 #include "support/process.h"
@@ -175,6 +177,19 @@ TEST_F(PlayerUnderFaultsTest, AStringTableThatInflatesTooFarEndsInThePopup) {
   WriteSource("package/" + std::string(kStrings), "Greeting|你好\n");
   Publish();
   ExpectToPlay();
+}
+
+TEST_F(PlayerUnderFaultsTest, AModuleCutShortEndsInThePopupAndNotInASignal) {
+  // Its digest is in the status document, as if the server had cut it before publishing.
+  const Testing::DamagedModule cut = Testing::DamagedModules().front();
+  const std::string digest = Quarn::GameFramework::GUtil::CalcMd5(cut.image);
+  WriteFile(site.Folder() / "dev/1/hu" / (digest + ".asset"), cut.image);
+  EditStatus([&](Json& status) {
+    status["ver_info"]["code_hash"] = digest;
+    status["ver_info"]["code_hash_hybrid"] = digest;
+  });
+  ExpectToEndInThePopup(*StartWatchedPlayer(), cut.problem);
+  EXPECT_THAT(LogFiles(), HasSubstr(cut.problem));
 }
 
 TEST_F(PlayerUnderFaultsTest, ALaterLaunchFetchesOnlyWhatChangedOrWasDamaged) {
