@@ -106,8 +106,8 @@ bool Label::AddGlyph(CanvasMesh& mesh, const StyledCharacter& character, Vec2 pe
 void Label::WarnCut(std::size_t shown) {
   if (std::exchange(warnedCut_, true)) return;
   Console::Warning(
-      Format("The text of {0} is cut after {1} of its {2} characters: their glyphs "
-             "would take more room than the glyph atlas gives one text",
+      Format("The text of {0} is cut after {1} of its {2} characters: the glyph atlas has no "
+             "more room for it",
              Owner().HierarchyPath(), shown, parsed_.characters.size()));
 }
 

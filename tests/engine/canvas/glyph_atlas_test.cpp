@@ -127,10 +127,21 @@ TEST_F(GlyphAtlasTest, AHugeTextIsCutWithOneWarningAndTheRestOfTheViewDraws) {
   EXPECT_EQ(Logged("is cut after"), 3);
   EXPECT_LE(GlyphAtlas::PageCount(), GlyphAtlas::kPageCount);
   EXPECT_TRUE(ShowsGlyphs(*label, huge.substr(0, shown)));
+  const auto shownOf = [](const std::string& path) {
+    return Get<Label>(path)->GetMesh().vertices.size() / 4;
+  };
   for (const auto& [path, codes] : {std::pair("Canvas/Second", second), {"Canvas/Third", third}}) {
-    const auto other = Get<Label>(path);
-    EXPECT_TRUE(ShowsGlyphs(*other, codes.substr(0, other->GetMesh().vertices.size() / 4))) << path;
+    EXPECT_TRUE(ShowsGlyphs(*Get<Label>(path), codes.substr(0, shownOf(path)))) << path;
   }
+  expectSmallTextDrawn();
+
+  // The text that was cut for want of room gets it once another is no longer drawn.
+  const std::size_t crowded = shownOf("Canvas/Third");
+  Find("Canvas/Second")->SetActive(false);
+  Step(3);
+  EXPECT_GT(shownOf("Canvas/Third"), crowded + 50);
+  EXPECT_TRUE(ShowsGlyphs(*Get<Label>("Canvas/Third"), third.substr(0, shownOf("Canvas/Third"))));
+  EXPECT_EQ(Logged("is cut after"), 3);
   expectSmallTextDrawn();
 }
 

@@ -73,12 +73,13 @@ int SizeFor(float pixelSize) {
   return *std::lower_bound(kSizes.begin(), kSizes.end() - 1, FloorToInt(pixelSize * kOversampling));
 }
 
-/// The page that has not been drawn for the longest time, cleared; else -1.
+/// The page that has not been drawn for the longest time, cleared; else -1. What was drawn in the
+/// frame before is likely to be drawn again in this one, later than the glyph that needs room.
 int ReusePage(Atlas& atlas) {
   int oldest = -1;
   for (int i = 0; i < static_cast<int>(atlas.pages.size()); ++i) {
     const Page& page = atlas.pages[i];
-    if (page.lastDrawn == atlas.frame) continue;
+    if (page.lastDrawn + 1 >= atlas.frame) continue;
     if (oldest < 0 || page.lastDrawn < atlas.pages[oldest].lastDrawn) oldest = i;
   }
   if (oldest < 0) return -1;
@@ -97,7 +98,7 @@ int ReusePage(Atlas& atlas) {
   return oldest;
 }
 
-/// A new page while there are fewer than the most, else a reused one; -1 when all are drawn.
+/// A new page while there are fewer than the most, else a reused one; -1 when none may be reused.
 int FreshPage(Atlas& atlas) {
   if (atlas.pages.size() == kPageCount) return ReusePage(atlas);
   // A page never exceeds what the device can draw.
@@ -119,7 +120,7 @@ bool Holding::Keep() {
       page.lastDrawn = atlas.frame;
     }
   }
-  return kept;
+  return kept && !crowded_;
 }
 
 namespace {
@@ -134,16 +135,20 @@ bool Hold(Atlas& atlas, std::vector<Holding::Use>& uses, int index) {
   return true;
 }
 
-/// The page and place of a free rectangle that `uses` may hold.
+/// The page and place of a free rectangle that `uses` may hold. `crowded` tells when no page could
+/// be cleared for it.
 std::optional<std::pair<int, Vec2i>> Reserve(Atlas& atlas, std::vector<Holding::Use>& uses,
-                                             Vec2i size) {
+                                             Vec2i size, bool& crowded) {
   if (atlas.filling >= 0) {
     const auto place = atlas.pages[atlas.filling].PlaceFor(size);
     if (place && Hold(atlas, uses, atlas.filling)) return std::pair(atlas.filling, *place);
   }
   if (uses.size() >= kPagesPerText) return std::nullopt;
   const int fresh = FreshPage(atlas);
-  if (fresh < 0) return std::nullopt;
+  if (fresh < 0) {
+    crowded = true;
+    return std::nullopt;
+  }
   atlas.filling = fresh;
   const auto place = atlas.pages[fresh].PlaceFor(size);
   if (!place) return std::nullopt;  // larger than a page
@@ -169,7 +174,7 @@ std::optional<Glyph> Find(char32_t code, float pixelSize, Holding& holding) {
     return Glyph();
   }
   const Vec2i size = image.Size() + 2 * kMargin;
-  const auto reserved = Reserve(atlas, holding.pages_, size);
+  const auto reserved = Reserve(atlas, holding.pages_, size, holding.crowded_);
   if (!reserved) return std::nullopt;
   const auto [index, place] = *reserved;
   Page& page = atlas.pages[index];

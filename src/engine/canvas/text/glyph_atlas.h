@@ -9,7 +9,7 @@
 
 /// The glyphs that are drawn, packed into a few textures that all labels share. There are at most
 /// `kPageCount` of them: when they are full, the page that was drawn least recently is cleared for
-/// new glyphs, unless it is drawn in the current frame.
+/// new glyphs, unless it was drawn in the current frame or the one before.
 namespace Engine::GlyphAtlas {
 
 inline constexpr int kPageCount = 8;
@@ -44,6 +44,7 @@ class Holding {
   friend std::optional<Glyph> Find(char32_t code, float pixelSize, Holding& holding);
 
   std::vector<Use> pages_;
+  bool crowded_ = false;
 };
 
 /// For showing at a font size of about `pixelSize`, and added to `holding`. Empty when it would
