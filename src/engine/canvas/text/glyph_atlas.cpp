@@ -98,12 +98,13 @@ int ReusePage(Atlas& atlas) {
   return oldest;
 }
 
+/// A page never exceeds what the device can draw.
+int PageSide() { return std::min(kPageSize, GraphicsDevice::MaxTextureSize()); }
+
 /// A new page while there are fewer than the most, else a reused one; -1 when none may be reused.
 int FreshPage(Atlas& atlas) {
   if (atlas.pages.size() == kPageCount) return ReusePage(atlas);
-  // A page never exceeds what the device can draw.
-  const int side = std::min(kPageSize, GraphicsDevice::MaxTextureSize());
-  atlas.pages.push_back({.texture = Texture::Create(Image(Vec2i(side), kClear))});
+  atlas.pages.push_back({.texture = Texture::Create(Image(Vec2i(PageSide()), kClear))});
   return static_cast<int>(atlas.pages.size()) - 1;
 }
 
@@ -143,17 +144,15 @@ std::optional<std::pair<int, Vec2i>> Reserve(Atlas& atlas, std::vector<Holding::
     const auto place = atlas.pages[atlas.filling].PlaceFor(size);
     if (place && Hold(atlas, uses, atlas.filling)) return std::pair(atlas.filling, *place);
   }
-  if (uses.size() >= kPagesPerText) return std::nullopt;
+  if (uses.size() >= kPagesPerText || glm::max(size.x, size.y) > PageSide()) return std::nullopt;
   const int fresh = FreshPage(atlas);
   if (fresh < 0) {
     crowded = true;
     return std::nullopt;
   }
   atlas.filling = fresh;
-  const auto place = atlas.pages[fresh].PlaceFor(size);
-  if (!place) return std::nullopt;  // larger than a page
   Hold(atlas, uses, fresh);
-  return std::pair(fresh, *place);
+  return std::pair(fresh, Vec2i());
 }
 
 }  // namespace
@@ -190,8 +189,7 @@ std::optional<Glyph> Find(char32_t code, float pixelSize, Holding& holding) {
   const auto scaled = [size](Vec2 corner, int unit) {
     return Rect::FromMinMax(corner / Vec2(unit), (corner + Vec2(size)) / Vec2(unit));
   };
-  const Glyph glyph{page.texture, scaled(place, page.Side()),
-                    scaled(offset - Vec2(kMargin), key.first)};
+  Glyph glyph{page.texture, scaled(place, page.Side()), scaled(offset - Vec2(kMargin), key.first)};
   atlas.glyphs[key] = {glyph, index};
   return glyph;
 }
