@@ -118,12 +118,14 @@ TEST_F(GlyphAtlasTest, AHugeTextIsCutWithOneWarningAndTheRestOfTheViewDraws) {
   };
   expectSmallTextDrawn();
 
-  // Two more want more pages than are left: what is drawn in this frame keeps its pages.
+  // Two more want more pages than are left: what is drawn keeps its pages, even where the text
+  // that wants them comes first.
   const std::u32string second = Characters(20000, 2000);
   const std::u32string third = Characters(22000, 2000);
   Spawn(LargeLabel("Second", second), Find("Canvas"));
-  Spawn(LargeLabel("Third", third), Find("Canvas"));
   Step();
+  Spawn(LargeLabel("Third", third), Find("Canvas"))->SetSiblingIndex(1);
+  Step(2);
   EXPECT_EQ(Logged("is cut after"), 3);
   EXPECT_LE(GlyphAtlas::PageCount(), GlyphAtlas::kPageCount);
   EXPECT_TRUE(ShowsGlyphs(*label, huge.substr(0, shown)));
