@@ -17,8 +17,9 @@ namespace Engine {
 class Camera;
 
 /// Shows a text with the tags of `ParseRichText`. What does not fit in its rectangle overflows.
-/// Unlike other graphics it starts as no raycast target. A text whose glyphs take more room than
-/// the glyph atlas gives one text is cut after the last that fits, with one warning.
+/// Unlike other graphics it starts as no raycast target. A text for whose glyphs the glyph atlas
+/// has no room is cut after the last that fits, with one warning; when other texts fill the atlas,
+/// it tries again once they leave room.
 class Label : public Graphic, public ILayoutElement {
  public:
   /// Raised before each building of its mesh.

@@ -144,6 +144,10 @@ TEST_F(GlyphAtlasTest, AHugeTextIsCutWithOneWarningAndTheRestOfTheViewDraws) {
   EXPECT_GT(shownOf("Canvas/Third"), crowded + 50);
   EXPECT_TRUE(ShowsGlyphs(*Get<Label>("Canvas/Third"), third.substr(0, shownOf("Canvas/Third"))));
   EXPECT_EQ(Logged("is cut after"), 3);
+  int builds = 0;
+  Get<Label>("Canvas/Third")->onBeforeRender.Add([&](Label&) { ++builds; });
+  Step(2);
+  EXPECT_EQ(builds, 0) << "it stops trying once it has what room there is";
   expectSmallTextDrawn();
 }
 

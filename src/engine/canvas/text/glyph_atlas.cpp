@@ -73,13 +73,23 @@ int SizeFor(float pixelSize) {
   return *std::lower_bound(kSizes.begin(), kSizes.end() - 1, FloorToInt(pixelSize * kOversampling));
 }
 
-/// The page that has not been drawn for the longest time, cleared; else -1. What was drawn in the
-/// frame before is likely to be drawn again in this one, later than the glyph that needs room.
+/// What was drawn in the frame before is likely to be drawn again in this one, later than the glyph
+/// that needs room.
+bool MayBeCleared(const Atlas& atlas, const Page& page) { return page.lastDrawn + 1 < atlas.frame; }
+
+/// Whether a glyph that found no room would find it now.
+bool HasRoom(const Atlas& atlas) {
+  return atlas.pages.size() < kPageCount ||
+         std::ranges::any_of(
+             atlas.pages, [&](const Page& page) { return MayBeCleared(atlas, page); });
+}
+
+/// The page that has not been drawn for the longest time, cleared; else -1.
 int ReusePage(Atlas& atlas) {
   int oldest = -1;
   for (int i = 0; i < static_cast<int>(atlas.pages.size()); ++i) {
     const Page& page = atlas.pages[i];
-    if (page.lastDrawn + 1 >= atlas.frame) continue;
+    if (!MayBeCleared(atlas, page)) continue;
     if (oldest < 0 || page.lastDrawn < atlas.pages[oldest].lastDrawn) oldest = i;
   }
   if (oldest < 0) return -1;
@@ -121,7 +131,7 @@ bool Holding::Keep() {
       page.lastDrawn = atlas.frame;
     }
   }
-  return kept && !crowded_;
+  return kept && !(crowded_ && HasRoom(atlas));
 }
 
 namespace {

@@ -28,10 +28,14 @@ struct Glyph {
 /// to the next.
 class Holding {
  public:
-  /// Whether the glyphs found since the last `Clear` are all still where they were found. Their
-  /// pages count as drawn in the current frame, and are not cleared before the next.
+  /// Whether the glyphs found since the last `Clear` are all still where they were found, and none
+  /// that was refused for want of room would find it now. Their pages count as drawn in the current
+  /// frame.
   bool Keep();
-  void Clear() { pages_.clear(); }
+  void Clear() {
+    pages_.clear();
+    crowded_ = false;
+  }
 
   /// A page, as it was when a glyph was found on it.
   struct Use {
@@ -48,8 +52,7 @@ class Holding {
 };
 
 /// For showing at a font size of about `pixelSize`, and added to `holding`. Empty when it would
-/// have `holding` lie on more than `kPagesPerText` pages, or when every page is drawn in the
-/// current frame.
+/// have `holding` lie on more than `kPagesPerText` pages, or when no page may be cleared for it.
 std::optional<Glyph> Find(char32_t code, float pixelSize, Holding& holding);
 
 /// Begins a frame: from now on, only what is kept or found again counts as drawn in it.
