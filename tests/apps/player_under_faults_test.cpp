@@ -316,7 +316,8 @@ TEST_P(ObstacleTest, IsClearedInsideTheDataFolderOnlyAndTheLaunchPlays) {
   WriteFile(outside / "precious.txt", "another program's");
   WriteFile(outside / "sub/precious2.txt", "another program's too");
   WriteFile(outside / "game-20000101-1.log", "an old log of another program");
-  fs::last_write_time(outside / "game-20000101-1.log", fs::file_time_type());
+  fs::last_write_time(outside / "game-20000101-1.log",
+                      fs::file_time_type::clock::now() - std::chrono::days(30));
   ExpectToPlay();
   const std::map<Path, std::string> outsideBefore = Outside();
   const std::set<Path> before = Surroundings();
