@@ -27,8 +27,10 @@ void CleanOldLogs(const Engine::OwnFolder& folder, Engine::DateTime now) {
   int removed = 0;
   for (const Engine::OwnFolder::Entry& entry : folder.Entries()) {
     if (IsLogWrittenBefore(entry, now - chrono::days(3))) {
-      Engine::CallGuarded([&] { folder.Remove(entry.name); });
-      ++removed;
+      Engine::CallGuarded([&] {
+        folder.Remove(entry.name);
+        ++removed;
+      });
     }
   }
   if (removed > 0) {
@@ -64,7 +66,7 @@ void LogMgr::InitLog() {
       "==================== APP START ==================== version={Ver} platform={Plat} "
       "minLevel={Min}",
       host.app.version, host.platform, minimum);
-  if (logs) CleanOldLogs(*logs, now);
+  if (logs) Engine::CallGuarded([&] { CleanOldLogs(*logs, now); });
 }
 
 void LogMgr::HandleLog(const std::string& logString, const std::string& stackTrace,

@@ -18,6 +18,7 @@ namespace {
 }
 
 OwnFolder MadeFolder(const Path& folder) {
+  if (folder.empty()) return OwnFolder::Given(".");
   std::error_code ignored;  // a folder that cannot be made shows as one that cannot be opened
   std::filesystem::create_directories(folder, ignored);
   return OwnFolder::Given(folder);
