@@ -16,7 +16,7 @@
 #include "engine/base/error.h"
 #include "engine/base/format.h"
 #include "engine/base/scope_guard.h"
-#include "engine/base/text.h"
+#include "engine/render/svg_cost.h"
 
 namespace Engine {
 namespace {
@@ -26,11 +26,6 @@ using Stream = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
 
 // The signature, and the start of the header chunk that must follow it: its length and its type.
 constexpr std::string_view kPngStart("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-
-// Lengths in an SVG file, in pixels at 96 to the inch.
-constexpr std::pair<std::string_view, double> kSvgUnits[] = {
-    {"", 1},           {"px", 1},         {"pt", 96.0 / 72}, {"pc", 16},
-    {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
 
 [[noreturn]] void Refuse(const std::string& reason) {
   throw Error(ErrorKind::Content, "bad image: " + reason);
@@ -394,65 +389,18 @@ Image ReadPng(std::string_view png) {
   return image;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The value of the attribute `name` in `tag`; empty when it has none.
-std::string_view AttributeOf(std::string_view tag, std::string_view name) {
-  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-    std::size_t next = at + name.size();
-    while (next < tag.size() && IsSpace(tag[next])) ++next;
-    if (at == 0 || !IsSpace(tag[at - 1]) || next == tag.size() || tag[next] != '=') continue;
-    do {
-      ++next;
-    } while (next < tag.size() && IsSpace(tag[next]));
-    if (next == tag.size() || (tag[next] != '"' && tag[next] != '\'')) continue;
-    const std::size_t end = tag.find(tag[next], next + 1);
-    return tag.substr(next + 1, end == std::string_view::npos ? end : end - next - 1);
-  }
-  return {};
-}
-
-// A relative length, such as a share of the window or of the font, is 0: the view box decides.
-double PixelsOf(std::string_view length) {
-  const std::string text = Trim(length);
-  double value = 0;
-  const char* const end = text.data() + text.size();
-  const auto [unit, failure] = std::from_chars(text.data(), end, value);
-  if (failure != std::errc()) return 0;
-  const auto known = std::ranges::find(kSvgUnits, std::string_view(unit, end),
-                                       &std::pair<std::string_view, double>::first);
-  return known == std::end(kSvgUnits) ? 0 : value * known->second;
-}
-
-// The width and height of "x y width height", in spaces or commas.
-glm::dvec2 ViewBoxSize(std::string_view box) {
-  std::array<double, 4> numbers{};
-  const char* at = box.data();
-  const char* const end = box.data() + box.size();
-  for (double& number : numbers) {
-    while (at != end && (IsSpace(*at) || *at == ',')) ++at;
-    const auto [next, failure] = std::from_chars(at, end, number);
-    if (failure != std::errc()) return {};
-    at = next;
-  }
-  return {numbers[2], numbers[3]};
-}
-
-// The size that the <svg> tag states: its width and its height, or the view box's in place of
-// either. The library takes the same, but gives no way to ask for it without drawing.
-glm::dvec2 SvgSize(std::string_view svg) {
-  const std::size_t start = svg.find("<svg");
-  const std::string_view tag = svg.substr(start, svg.find('>', start) - start);
-  const glm::dvec2 box = ViewBoxSize(AttributeOf(tag, "viewBox"));
-  const glm::dvec2 stated(PixelsOf(AttributeOf(tag, "width")),
-                          PixelsOf(AttributeOf(tag, "height")));
-  return glm::ceil(glm::dvec2(stated.x > 0 ? stated.x : box.x, stated.y > 0 ? stated.y : box.y));
-}
-
 // Always at a size given, so that the drawing stays within it whatever the library makes of the
-// file. It leaks memory over a drawing that it cannot measure, which the size has refused.
+// file. It leaks memory over a drawing that it cannot measure, which the size has refused. The
+// drawing cannot be stopped once it has begun, so one that would cost too much is refused first.
 Surface DrawSvg(std::string_view svg, int scale) {
-  const Vec2i size = Fitting(SvgSize(svg) * static_cast<double>(scale));
+  const Vec2i size = Fitting(SvgStatedSize(svg) * static_cast<double>(scale));
+  const SvgCost cost = SvgCost::Of(svg, size);
+  if (!cost.IsAffordable()) {
+    Refuse(Format(
+        "drawing it at {0} by {1} pixels would take more than {2} steps or {3} MiB, "
+        "most of them for its {4}",
+        size.x, size.y, SvgCost::kMostSteps, SvgCost::kMostBytes / (1 << 20), cost.costliest));
+  }
   const Stream stream = StreamOver(svg.data(), svg.size());
   return Checked(IMG_LoadSizedSVG_RW(stream.get(), size.x, size.y));
 }

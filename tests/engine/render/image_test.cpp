@@ -270,4 +270,54 @@ TEST(SvgTest, IsDrawnAtTheSizeThatItStatesTimesItsScale) {
   }
 }
 
+TEST(SvgTest, OneThatWouldCostTooMuchToDrawIsRefusedBeforeItIsDrawn) {
+  const auto svg = [](const std::string& body, int side = 100) {
+    return Format(R"x(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{0}">{1}</svg>)x",
+                  side, body);
+  };
+  std::string zigzag = "M0 0";
+  for (int i = 1; i <= 6000; ++i) zigzag += Format(" L{0} {1}", i % 2 * 100, i / 60.0);
+  std::string rects;
+  for (int i = 0; i < 5000; ++i)
+    rects += Format(R"x(<rect x="{0}" y="1" width="1" height="1"/>)x", i);
+  std::string deep = R"x(<line x2="1" stroke="red"/>)x";
+  for (int i = 0; i < 60; ++i) deep = R"x(<g transform="scale(2)">)x" + deep + "</g>";
+  std::string tooDeep;
+  for (int i = 0; i < 101; ++i) tooDeep += "<g>";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      // Millions of dashes, on a line and on a zigzag; the library's dashing cannot be stopped.
+      {svg(R"x(<line x1="0" y1="0" x2="1000000" y2="0" stroke="black" stroke-dasharray="0.01"/>)x"),
+       "most of them for its edges that share rows"},
+      {svg(R"x(<path stroke="black" stroke-dasharray="0.01" d=")x" + zigzag + R"x("/>)x"),
+       "most of them for its edges that share rows"},
+      {svg(R"x(<line x2="1e12" stroke="black" stroke-dasharray="5 0 0.000001"/>)x"),
+       "most of them for its edges that share rows"},
+      {svg(R"x(<g style="stroke-dasharray: 0.001"><line x2="100" stroke="black"/></g>)x"),
+       "most of them for its edges that share rows"},
+      {svg(R"x(<style>.a { stroke: red; stroke-dasharray: 0.001 }</style><line x2="100"/>)x"),
+       "most of them for its edges that share rows"},
+      // Every shape sweeps every row of the image.
+      {svg(rects, 4096), "most of them for its rows"},
+      {svg(R"x(<line x2="100" stroke="black" stroke-width="1e9"/>)x"), "for its stroke widths"},
+      {svg(deep), "for its stroke widths"},
+      {svg(R"x(<g transform="scale(1e400)"><line x2="1" stroke="red"/></g>)x"), "its transforms"},
+  };
+  for (const auto& [file, problem] : cases) {
+    const std::optional<Error> error = Testing::ErrorOf([&] { Image::Decode(file); });
+    ASSERT_TRUE(error) << file.substr(0, 200);
+    EXPECT_THAT(error->Message(), AllOf(HasSubstr("bad image: drawing it at "), HasSubstr(problem)))
+        << file.substr(0, 200);
+  }
+  EXPECT_ERROR(Image::Decode(svg(tooDeep)), Content, "bad image: it nests groups deeper than 100");
+
+  // What art has is drawn: dashes, curves, strokes and groups.
+  const std::string art = svg(R"x(<g transform="translate(50 50) scale(0.5)">
+      <circle r="80" fill="none" stroke="navy" stroke-width="6" stroke-dasharray="12 6"/>
+      <path d="M-60 0 C-60 -40 60 -40 60 0 S0 60 -60 0 z" fill="gold" stroke="black"/>
+      <rect x="-20" y="-20" width="40" height="40" rx="6" style="fill: red"/></g>)x");
+  const Image drawn = Image::Decode(art, 2);
+  EXPECT_EQ(drawn.Size(), Vec2i(200, 200));
+  EXPECT_EQ(drawn.At(100, 100), (Color32{255, 0, 0, 255}));
+}
+
 }  // namespace
