@@ -60,6 +60,7 @@ void AddDensities(const Json& value, const Path& folder, const std::vector<Path>
     const Path beside = (folder / named).lexically_normal();
     for (const Path& image : images) {
       const std::string path = image.generic_string();
+      if (image.extension() != ".svg") continue;  // a PNG file has one size
       if (image == beside || (!named.starts_with('.') && path.ends_with("/" + named))) {
         densities[image].insert(density->get<int>());
       }

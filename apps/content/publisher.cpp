@@ -81,8 +81,8 @@ class Publication {
   void CheckContent() const {
     const std::vector<std::string> problems = CheckImages(options_.source);
     if (!problems.empty()) {
-      throw Error(ErrorKind::Content, "the content would fail in the player:\n  " +
-                                          Join(problems, "\n  "));
+      throw Error(ErrorKind::Content,
+                  "the content would fail in the player:\n  " + Join(problems, "\n  "));
     }
   }
 

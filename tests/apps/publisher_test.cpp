@@ -59,7 +59,8 @@ TEST_F(PublisherTest, ImagesThatThePlayerWouldRefuseAreRefusedTogetherBeforeAnyt
   WriteSource("package/A/text.png", "not an image");
   // Drawn twice as densely as usual where a texture record says so, and then too large.
   WriteSource("app/Resources/UI/wide.svg", R"(<svg width="600" height="100"></svg>)");
-  WriteSource("app/Resources/UI/wide.json", R"({"texture": {"file": "./wide.svg", "density": 16}})");
+  WriteSource("app/Resources/UI/wide.json",
+              R"({"texture": {"file": "./wide.svg", "density": 16}})");
   const std::optional<Error> error = Testing::ErrorOf([&] { Publish(); });
   ASSERT_TRUE(error);
   EXPECT_THAT(error->Message(),

@@ -606,8 +606,8 @@ class Measure {
     for (std::size_t at = svg_.find("<style"); at != std::string_view::npos;
          at = svg_.find("<style", at + 1)) {
       const std::size_t open = svg_.find('>', at);
-      if (open == std::string_view::npos) break;
       const std::size_t close = svg_.find("</style", open);
+      if (open == std::string_view::npos) break;
       std::string_view rest =
           svg_.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
       while (!rest.empty()) {
@@ -630,6 +630,8 @@ class Measure {
         sheet_.dashing.count = std::max(sheet_.dashing.count, ruled.dashing.count);
         rest.remove_prefix(std::min(end + 1, rest.size()));
       }
+      if (close == std::string_view::npos) break;
+      at = close;
     }
   }
 
