@@ -56,6 +56,15 @@ std::optional<double> TakeNumber(std::string_view& text) {
   return value;
 }
 
+// The next number in `text`, past anything that is not one.
+std::optional<double> NextNumber(std::string_view& text) {
+  while (!text.empty()) {
+    if (const std::optional<double> value = TakeNumber(text)) return value;
+    text.remove_prefix(1);
+  }
+  return std::nullopt;
+}
+
 // A length in pixels; `relative` is what a share of 100 % or one em is.
 double LengthOf(std::string_view text, double percent, double em) {
   std::string_view rest = text;
@@ -279,8 +288,11 @@ class Outline {
   int subpaths_ = 0;
 };
 
+// Reads on past what it does not know, as the library does, so that nothing is left uncounted.
 void TracePath(std::string_view data, Outline& outline) {
-  char command = 'M';
+  constexpr std::string_view kCommands = "MLTHVCSQA";
+  constexpr std::array kArguments = {2, 2, 2, 1, 1, 6, 4, 4, 7};
+  char command = 0;
   Point control{};  // the last control point, which S and T reflect
   char previous = 0;
   while (true) {
@@ -288,28 +300,31 @@ void TracePath(std::string_view data, Outline& outline) {
     while (at < data.size() && (IsSpace(data[at]) || data[at] == ',')) ++at;
     data.remove_prefix(at);
     if (data.empty()) return;
-    if (std::isalpha(static_cast<unsigned char>(data[0]))) {
-      command = data[0];
+    const char next = data[0];
+    if (!std::isdigit(static_cast<unsigned char>(next)) && next != '.' && next != '-' &&
+        next != '+') {
       data.remove_prefix(1);
+      command = next;
       if (command == 'z' || command == 'Z') {
         outline.Close();
         previous = command;
-        continue;
       }
+      continue;
     }
     const bool relative = std::islower(static_cast<unsigned char>(command));
     const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
-    const int count =
-        std::string_view("MLTHVCSQA").find(kind) == std::string_view::npos
-            ? -1
-            : std::array{2, 2, 2, 1, 1, 6, 4, 4, 7}[std::string_view("MLTHVCSQA").find(kind)];
-    if (count < 0) return;
+    const std::size_t known = kind == 0 ? std::string_view::npos : kCommands.find(kind);
     std::array<double, 7> n{};
-    for (int i = 0; i < count; ++i) {
+    const int count = known == std::string_view::npos ? 1 : kArguments[known];
+    bool whole = true;
+    for (int i = 0; i < count && whole; ++i) {
       const std::optional<double> value = TakeNumber(data);
-      if (!value) return;
-      n[i] = *value;
+      whole = value.has_value();
+      if (whole) n[i] = *value;
+      // What begins as a number and is none is passed over; anything else is read next.
+      if (!whole && i == 0) data.remove_prefix(1);
     }
+    if (!whole || known == std::string_view::npos) continue;
     const Point from = outline.At();
     const Point base = relative ? from : Point();
     const auto point = [&](int i) { return base + Point(n[i], n[i + 1]); };
@@ -382,8 +397,8 @@ void TraceShape(std::string_view name, const std::map<std::string, std::string, 
     std::string_view rest = points == a.end() ? std::string_view() : points->second;
     bool first = true;
     while (true) {
-      const std::optional<double> x = TakeNumber(rest);
-      const std::optional<double> y = x ? TakeNumber(rest) : std::nullopt;
+      const std::optional<double> x = NextNumber(rest);
+      const std::optional<double> y = x ? NextNumber(rest) : std::nullopt;
       if (!y) break;
       if (first) {
         outline.Move({*x, *y});

@@ -292,6 +292,11 @@ TEST(SvgTest, OneThatWouldCostTooMuchToDrawIsRefusedBeforeItIsDrawn) {
        "most of them for its edges that share rows"},
       {svg(R"x(<line x2="1e12" stroke="black" stroke-dasharray="5 0 0.000001"/>)x"),
        "most of them for its edges that share rows"},
+      // Past what it does not know, the library reads on.
+      {svg(R"x(<path d="M0 0 # L1e6 0" stroke="black" stroke-dasharray="0.01"/>)x"),
+       "most of them for its edges that share rows"},
+      {svg(R"x(<polyline points="0,0 ;; 1e6,0" stroke="black" stroke-dasharray="0.01"/>)x"),
+       "most of them for its edges that share rows"},
       {svg(R"x(<g style="stroke-dasharray: 0.001"><line x2="100" stroke="black"/></g>)x"),
        "most of them for its edges that share rows"},
       {svg(R"x(<style>.a { stroke: red; stroke-dasharray: 0.001 }</style><line x2="100"/>)x"),
