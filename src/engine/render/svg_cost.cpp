@@ -411,6 +411,47 @@ void TraceShape(std::string_view name, const std::map<std::string, std::string, 
   }
 }
 
+// The length of a comment, a declaration or character data at the start of `rest`; 0 for a tag.
+std::size_t Skipped(std::string_view rest) {
+  for (const auto& [open, close] : {std::pair{"<!--", "-->"}, std::pair{"<![CDATA[", "]]>"},
+                                    std::pair{"<?", "?>"}, std::pair{"<!", ">"}}) {
+    if (!rest.starts_with(open)) continue;
+    const std::size_t end = rest.find(close);
+    return end == std::string_view::npos ? rest.size() : end + std::string_view(close).size();
+  }
+  return 0;
+}
+
+std::size_t TagEnd(std::string_view rest) {
+  char quote = 0;
+  for (std::size_t i = 1; i < rest.size(); ++i) {
+    if (quote != 0) {
+      if (rest[i] == quote) quote = 0;
+    } else if (rest[i] == '"' || rest[i] == '\'') {
+      quote = rest[i];
+    } else if (rest[i] == '>') {
+      return i;
+    }
+  }
+  return rest.size();
+}
+
+// The first <svg> tag that is not within a comment or character data.
+std::string_view SvgTagIn(std::string_view svg) {
+  for (std::size_t at = svg.find('<'); at != std::string_view::npos; at = svg.find('<', at + 1)) {
+    const std::string_view rest = svg.substr(at);
+    if (const std::size_t skipped = Skipped(rest)) {
+      at += skipped - 1;
+      continue;
+    }
+    if (rest.size() > 4 && rest.starts_with("<svg") &&
+        (IsSpace(rest[4]) || rest[4] == '>' || rest[4] == '/')) {
+      return rest.substr(0, TagEnd(rest));
+    }
+  }
+  return {};
+}
+
 // What the <svg> tag says of the document's size.
 struct SvgTag {
   Point stated;
@@ -418,10 +459,7 @@ struct SvgTag {
   Point box;
 
   static SvgTag Of(std::string_view svg) {
-    const std::size_t start = svg.find("<svg");
-    const std::string_view tag = start == std::string_view::npos
-                                     ? std::string_view()
-                                     : svg.substr(start, svg.find('>', start) - start);
+    const std::string_view tag = SvgTagIn(svg);
     std::string_view box = AttributeIn(tag, "viewBox");
     std::array<double, 4> numbers{};
     for (double& number : numbers) {
@@ -551,31 +589,6 @@ class Measure {
   }
 
  private:
-  // The length of a comment, a declaration or character data at the start of `rest`; 0 for a tag.
-  static std::size_t Skipped(std::string_view rest) {
-    for (const auto& [open, close] : {std::pair{"<!--", "-->"}, std::pair{"<![CDATA[", "]]>"},
-                                      std::pair{"<?", "?>"}, std::pair{"<!", ">"}}) {
-      if (!rest.starts_with(open)) continue;
-      const std::size_t end = rest.find(close);
-      return end == std::string_view::npos ? rest.size() : end + std::string_view(close).size();
-    }
-    return 0;
-  }
-
-  static std::size_t TagEnd(std::string_view rest) {
-    char quote = 0;
-    for (std::size_t i = 1; i < rest.size(); ++i) {
-      if (quote != 0) {
-        if (rest[i] == quote) quote = 0;
-      } else if (rest[i] == '"' || rest[i] == '\'') {
-        quote = rest[i];
-      } else if (rest[i] == '>') {
-        return i;
-      }
-    }
-    return rest.size();
-  }
-
   // From the document's units to pixels. Where the proportions of the size and the view box
   // differ, a shape's place in the rows is known only within the difference.
   void FitToSize() {

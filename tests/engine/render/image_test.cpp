@@ -260,6 +260,7 @@ TEST(SvgTest, IsDrawnAtTheSizeThatItStatesTimesItsScale) {
       {R"(<svg width="1in" height="12pt"></svg>)", 1, {96, 16}},
       {R"(<svg width="2pc" height="1cm"></svg>)", 1, {32, 38}},
       {R"(<svg width="10.5" height="3.2"></svg>)", 2, {23, 7}},
+      {R"(<!-- <svg width="9000"> --><svg width="40" height="20"></svg>)", 1, {40, 20}},
   };
   for (const auto& [svg, scale, size] : cases) {
     EXPECT_EQ(Image::Decode(svg, scale).Size(), size) << svg;
