@@ -2,16 +2,18 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "engine/base/error.h"
@@ -69,6 +71,14 @@ void AddDensities(const Json& value, const Path& folder, const std::vector<Path>
   for (const auto& [key, item] : value.items()) AddDensities(item, folder, images, densities);
 }
 
+std::optional<Json> RecordIn(const Path& file) {
+  try {
+    return ParseJson(DecodeText(ReadFile(file)));
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+}
+
 std::map<Path, std::set<int>> DensitiesOf(const Path& source, const std::vector<Path>& images) {
   std::map<Path, std::set<int>> densities;
   for (const Path& image : images) {
@@ -82,11 +92,9 @@ std::map<Path, std::set<int>> DensitiesOf(const Path& source, const std::vector<
     if (!fs::is_directory(source / part)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(source / part)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-      try {
-        AddDensities(ParseJson(DecodeText(ReadFile(entry.path()))),
-                     entry.path().parent_path().lexically_normal(), images, densities);
-      } catch (const std::exception&) {
-        // A record that does not read is another check's to report.
+      // A record that does not read is another check's to report.
+      if (const std::optional<Json> record = RecordIn(entry.path())) {
+        AddDensities(*record, entry.path().parent_path().lexically_normal(), images, densities);
       }
     }
   }
@@ -102,25 +110,31 @@ std::int64_t ResidentBytes(pid_t process) {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
+// In the child: decodes, and writes to `said` what decoding had to say.
+[[noreturn]] void DecodeHere(const std::string& bytes, int density, const ImageBudget& budget,
+                             int said) {
+  const auto seconds = static_cast<rlim_t>(budget.cpuSeconds);
+  const rlimit cpu{seconds, seconds + 1};
+  setrlimit(RLIMIT_CPU, &cpu);
+  std::string problem;
+  try {
+    Image::Decode(bytes, Image::IsSvg(bytes) ? density : 1);
+  } catch (const std::exception& error) {
+    problem = error.what();
+  }
+  std::ignore = write(said, problem.data(), problem.size());
+  _exit(0);
+}
+
 // Decodes `bytes` as the player does, in a child process: what it has to say of them, or nothing.
 std::string DecodeApart(const std::string& bytes, int density, const ImageBudget& budget) {
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) throw Error(ErrorKind::Io, "cannot make a pipe");
+  std::array<int, 2> ends{};
+  if (pipe2(ends.data(), O_CLOEXEC) != 0) throw Error(ErrorKind::Io, "cannot make a pipe");
   const pid_t child = fork();
   if (child < 0) throw Error(ErrorKind::Io, "cannot start a process to decode an image");
   if (child == 0) {
     close(ends[0]);
-    const auto seconds = static_cast<rlim_t>(budget.cpuSeconds);
-    const rlimit cpu{seconds, seconds + 1};
-    setrlimit(RLIMIT_CPU, &cpu);
-    std::string said;
-    try {
-      Image::Decode(bytes, Image::IsSvg(bytes) ? density : 1);
-    } catch (const std::exception& error) {
-      said = error.what();
-    }
-    std::ignore = write(ends[1], said.data(), said.size());
-    _exit(0);
+    DecodeHere(bytes, density, budget, ends[1]);
   }
   close(ends[1]);
 
@@ -133,9 +147,9 @@ std::string DecodeApart(const std::string& bytes, int density, const ImageBudget
     pollfd wait{.fd = ends[0], .events = POLLIN};
     poll(&wait, 1, 20);
     if (wait.revents != 0) {
-      char block[4096];
-      const ssize_t count = read(ends[0], block, sizeof block);
-      if (count > 0) said.append(block, count);
+      std::array<char, 4096> block{};
+      const ssize_t count = read(ends[0], block.data(), block.size());
+      if (count > 0) said.append(block.data(), count);
       open = count > 0 || (count < 0 && errno == EINTR);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -177,7 +191,7 @@ std::vector<std::string> CheckImages(const Path& source, const ImageBudget& budg
       if (problem.empty()) continue;
       problems.push_back(Image::IsSvg(bytes)
                              ? Format("{0}: at density {1}: {2}", name, density, problem)
-                             : name + ": " + problem);
+                             : Format("{0}: {1}", name, problem));
     }
   }
   return problems;

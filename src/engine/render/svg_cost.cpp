@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -22,9 +23,15 @@ using Point = glm::dvec2;
 constexpr double kInfinite = std::numeric_limits<double>::infinity();
 
 // Lengths in an SVG file, in pixels at 96 to the inch.
-constexpr std::pair<std::string_view, double> kUnits[] = {
-    {"", 1},           {"px", 1},         {"pt", 96.0 / 72}, {"pc", 16},
-    {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
+constexpr std::array<std::pair<std::string_view, double>, 7> kUnits = {{
+    {"", 1},
+    {"px", 1},
+    {"pt", 96.0 / 72},
+    {"pc", 16},
+    {"mm", 96 / 25.4},
+    {"cm", 96 / 2.54},
+    {"in", 96},
+}};
 
 // How the library works, as far as its cost goes: rows are sampled five times, curves are cut
 // until they lie within a quarter of a pixel of their chords, but no more than ten times, and a
@@ -75,7 +82,7 @@ double LengthOf(std::string_view text, double percent, double em) {
   if (unit == "em" || unit == "ex") return *value * em;
   const auto known = std::ranges::find(kUnits, std::string_view(unit),
                                        &std::pair<std::string_view, double>::first);
-  return known == std::end(kUnits) ? 0 : *value * known->second;
+  return known == kUnits.end() ? 0 : *value * known->second;
 }
 
 // The value of the attribute `name` in `tag`; empty when it has none.
@@ -151,7 +158,7 @@ Affine TransformOf(std::string_view text) {
     const std::size_t given = n.size();
     n.resize(6, 0);
     Affine step;
-    const double radians = n[0] * 3.141592653589793 / 180;
+    const double radians = n[0] * std::numbers::pi / 180;
     if (name == "matrix") {
       step = {n[0], n[1], n[2], n[3], n[4], n[5]};
     } else if (name == "translate") {
@@ -274,7 +281,7 @@ class Outline {
                                        centre - Point(radii.x, 0), centre - Point(0, radii.y)};
     Move(ends[0]);
     for (std::size_t i = 0; i < ends.size(); ++i) {
-      const Point next = ends[(i + 1) % ends.size()];
+      const Point& next = ends[(i + 1) % ends.size()];
       const Point corner = ends[i] + next - centre;
       Curve(corner, corner, next);
     }
@@ -283,88 +290,122 @@ class Outline {
 
  private:
   std::function<void(const Piece&)> take_;
-  Point at_{};
-  Point start_{};
+  Point at_;
+  Point start_;
   int subpaths_ = 0;
 };
 
-// Reads on past what it does not know, as the library does, so that nothing is left uncounted.
-void TracePath(std::string_view data, Outline& outline) {
-  constexpr std::string_view kCommands = "MLTHVCSQA";
-  constexpr std::array kArguments = {2, 2, 2, 1, 1, 6, 4, 4, 7};
-  char command = 0;
-  Point control{};  // the last control point, which S and T reflect
-  char previous = 0;
-  while (true) {
-    std::size_t at = 0;
-    while (at < data.size() && (IsSpace(data[at]) || data[at] == ',')) ++at;
-    data.remove_prefix(at);
-    if (data.empty()) return;
-    const char next = data[0];
-    if (!std::isdigit(static_cast<unsigned char>(next)) && next != '.' && next != '-' &&
-        next != '+') {
-      data.remove_prefix(1);
-      command = next;
-      if (command == 'z' || command == 'Z') {
-        outline.Close();
-        previous = command;
+// Follows the commands of a path's data into an outline.
+class PathTracer {
+ public:
+  explicit PathTracer(Outline& outline) : outline_(outline) {}
+
+  // Reads on past what it does not know, as the library does, so that nothing is left uncounted.
+  void Trace(std::string_view data) {
+    while (true) {
+      std::size_t at = 0;
+      while (at < data.size() && (IsSpace(data[at]) || data[at] == ',')) ++at;
+      data.remove_prefix(at);
+      if (data.empty()) return;
+      const char next = data[0];
+      if (std::isdigit(static_cast<unsigned char>(next)) == 0 && next != '.' && next != '-' &&
+          next != '+') {
+        data.remove_prefix(1);
+        command_ = next;
+        if (command_ == 'z' || command_ == 'Z') {
+          outline_.Close();
+          previous_ = command_;
+        }
+        continue;
       }
-      continue;
+      TakeSegment(data);
     }
-    const bool relative = std::islower(static_cast<unsigned char>(command));
-    const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
+  }
+
+ private:
+  static constexpr std::string_view kCommands = "MLTHVCSQA";
+  static constexpr std::array kArguments = {2, 2, 2, 1, 1, 6, 4, 4, 7};
+
+  void TakeSegment(std::string_view& data) {
+    const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(command_)));
     const std::size_t known = kind == 0 ? std::string_view::npos : kCommands.find(kind);
     std::array<double, 7> n{};
     const int count = known == std::string_view::npos ? 1 : kArguments[known];
-    bool whole = true;
-    for (int i = 0; i < count && whole; ++i) {
+    for (int i = 0; i < count; ++i) {
       const std::optional<double> value = TakeNumber(data);
-      whole = value.has_value();
-      if (whole) n[i] = *value;
-      // What begins as a number and is none is passed over; anything else is read next.
-      if (!whole && i == 0) data.remove_prefix(1);
+      if (!value) {
+        // What begins as a number and is none is passed over; anything else is read next.
+        if (i == 0) data.remove_prefix(1);
+        return;
+      }
+      n[i] = *value;
     }
-    if (!whole || known == std::string_view::npos) continue;
-    const Point from = outline.At();
+    if (known != std::string_view::npos) Add(kind, n);
+  }
+
+  void Add(char kind, const std::array<double, 7>& n) {
+    const bool relative = std::islower(static_cast<unsigned char>(command_)) != 0;
+    const Point from = outline_.At();
     const Point base = relative ? from : Point();
     const auto point = [&](int i) { return base + Point(n[i], n[i + 1]); };
-    const bool smooth = std::string_view("CcSsQqTt").find(previous) != std::string_view::npos;
-    const Point reflected = smooth ? from * 2.0 - control : from;
+    const bool smooth = std::string_view("CcSsQqTt").find(previous_) != std::string_view::npos;
+    const Point reflected = smooth ? from * 2.0 - control_ : from;
     switch (kind) {
       case 'M':
-        outline.Move(point(0));
-        command = relative ? 'l' : 'L';
+        outline_.Move(point(0));
+        command_ = relative ? 'l' : 'L';
         break;
       case 'L':
-        outline.Line(point(0));
+        outline_.Line(point(0));
         break;
       case 'H':
-        outline.Line({(relative ? from.x : 0) + n[0], from.y});
+        outline_.Line({(relative ? from.x : 0) + n[0], from.y});
         break;
       case 'V':
-        outline.Line({from.x, (relative ? from.y : 0) + n[0]});
+        outline_.Line({from.x, (relative ? from.y : 0) + n[0]});
         break;
       case 'C':
-        control = point(2);
-        outline.Curve(point(0), control, point(4));
+        control_ = point(2);
+        outline_.Curve(point(0), control_, point(4));
         break;
       case 'S':
-        control = point(0);
-        outline.Curve(reflected, control, point(2));
+        control_ = point(0);
+        outline_.Curve(reflected, control_, point(2));
         break;
       case 'Q':
-        control = point(0);
-        outline.Curve(control, control, point(2));
+        control_ = point(0);
+        outline_.Curve(control_, control_, point(2));
         break;
       case 'T':
-        control = reflected;
-        outline.Curve(control, control, point(0));
+        control_ = reflected;
+        outline_.Curve(control_, control_, point(0));
         break;
       default:
-        outline.Arc({n[0], n[1]}, base + Point(n[5], n[6]));
+        outline_.Arc({n[0], n[1]}, base + Point(n[5], n[6]));
     }
-    previous = command;
+    previous_ = command_;
   }
+
+  Outline& outline_;
+  char command_ = 0;
+  Point control_;  // the last control point, which S and T reflect
+  char previous_ = 0;
+};
+
+void TracePoints(std::string_view points, bool closed, Outline& outline) {
+  bool first = true;
+  while (true) {
+    const std::optional<double> x = NextNumber(points);
+    const std::optional<double> y = x ? NextNumber(points) : std::nullopt;
+    if (!y) break;
+    if (first) {
+      outline.Move({*x, *y});
+    } else {
+      outline.Line({*x, *y});
+    }
+    first = false;
+  }
+  if (closed && !first) outline.Close();
 }
 
 void TraceShape(std::string_view name, const std::map<std::string, std::string, std::less<>>& a,
@@ -374,7 +415,7 @@ void TraceShape(std::string_view name, const std::map<std::string, std::string, 
     return found == a.end() ? 0.0 : LengthOf(found->second, 0, 0);
   };
   if (name == "path") {
-    if (const auto data = a.find("d"); data != a.end()) TracePath(data->second, outline);
+    if (const auto data = a.find("d"); data != a.end()) PathTracer(outline).Trace(data->second);
   } else if (name == "rect") {
     const Point corner(number("x"), number("y")), size(number("width"), number("height"));
     const Point round(std::max(number("rx"), number("ry")));
@@ -394,20 +435,7 @@ void TraceShape(std::string_view name, const std::map<std::string, std::string, 
     outline.Line({number("x2"), number("y2")});
   } else if (name == "polyline" || name == "polygon") {
     const auto points = a.find("points");
-    std::string_view rest = points == a.end() ? std::string_view() : points->second;
-    bool first = true;
-    while (true) {
-      const std::optional<double> x = NextNumber(rest);
-      const std::optional<double> y = x ? NextNumber(rest) : std::nullopt;
-      if (!y) break;
-      if (first) {
-        outline.Move({*x, *y});
-      } else {
-        outline.Line({*x, *y});
-      }
-      first = false;
-    }
-    if (name == "polygon" && !first) outline.Close();
+    if (points != a.end()) TracePoints(points->second, name == "polygon", outline);
   }
 }
 
@@ -490,7 +518,7 @@ class Bands {
   explicit Bands(double height) : height_(height), added_(kBands + 1) {}
 
   void Add(double top, double bottom, double edges) {
-    if (!(bottom >= 0 && top < height_)) {
+    if (bottom < 0 || top >= height_ || std::isnan(top) || std::isnan(bottom)) {
       if (std::isnan(top) || std::isnan(bottom)) Add(0, height_, edges);
       return;
     }
@@ -580,7 +608,7 @@ class Measure {
       }
     }
     Spend("the file's length", static_cast<double>(svg_.size()) * Rates::kParsedByte);
-    Spend("gradients", static_cast<double>(shapes_) * gradients_ * Rates::kGradientLookup);
+    Spend("gradients", shapes_ * gradients_ * Rates::kGradientLookup);
     cost_.bytes = std::max(cost_.bytes, passBytes_) + parsedBytes_ +
                   static_cast<double>(size_.x) * size_.y * 4;
     cost_.costliest =
@@ -600,7 +628,7 @@ class Measure {
     const double scale = std::max(size_.x / units.x, size_.y / units.y);
     toPixels_ = Affine{scale, 0, 0, scale, -origin.x * scale, -origin.y * scale};
     slack_ = std::abs(units.y * scale - size_.y);
-    diagonal_ = glm::length(units) / std::sqrt(2.0);
+    diagonal_ = glm::length(units) / std::numbers::sqrt2;
   }
 
   // Applies what `attributes` say to `style`.
