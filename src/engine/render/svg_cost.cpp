@@ -515,7 +515,11 @@ bool IsShape(std::string_view name) {
 // Edges that may cross a row, counted in bands of rows.
 class Bands {
  public:
-  explicit Bands(double height) : height_(height), added_(kBands + 1) {}
+  // No more bands than rows, so that a small image costs little to measure however many shapes.
+  explicit Bands(double height)
+      : height_(height),
+        count_(static_cast<int>(std::clamp(std::ceil(height), 1.0, double{kBands}))),
+        added_(count_ + 1) {}
 
   void Add(double top, double bottom, double edges) {
     if (bottom < 0 || top >= height_ || std::isnan(top) || std::isnan(bottom)) {
@@ -523,7 +527,7 @@ class Bands {
       return;
     }
     const auto band = [&](double y) {
-      return static_cast<int>(std::clamp(y / height_ * kBands, 0.0, kBands - 1.0));
+      return static_cast<int>(std::clamp(y / height_ * count_, 0.0, count_ - 1.0));
     };
     added_[band(top)] += edges;
     added_[band(bottom) + 1] -= edges;
@@ -538,9 +542,9 @@ class Bands {
   Sweep Total() const {
     Sweep sweep;
     if (!used_) return sweep;
-    const double rows = height_ / kBands * kSubsamples + kSubsamples;
+    const double rows = height_ / count_ * kSubsamples + kSubsamples;
     double edges = 0;
-    for (int i = 0; i < kBands; ++i) {
+    for (int i = 0; i < count_; ++i) {
       edges += added_[i];
       sweep.most = std::max(sweep.most, edges);
       sweep.crossings += edges * rows;
@@ -551,6 +555,7 @@ class Bands {
 
  private:
   double height_;
+  int count_;
   std::vector<double> added_;
   bool used_ = false;
 };
