@@ -7,6 +7,7 @@
 #include "assets/hu_loader.h"
 #include "boot/services/g_util.h"
 #include "boot/services/game_setting.h"
+#include "content/image_check.h"
 #include "content/package_builder.h"
 #include "engine/base/text.h"
 #include "engine/modules/metadata.h"
@@ -54,6 +55,7 @@ class Publication {
 
   std::string Run() const {
     CheckOptions();
+    CheckContent();
     const std::string codeHash = WriteModule();
     WriteApp();
     std::string version = WritePackage();
@@ -73,6 +75,15 @@ class Publication {
     }
     Expect(!fs::exists(app_) || fs::is_empty(app_) || fs::exists(shippedPackage_),
            app_.string() + " would be replaced, but is not a published app");
+  }
+
+  // Before anything is written, so that a refused publish leaves the site as it was.
+  void CheckContent() const {
+    const std::vector<std::string> problems = CheckImages(options_.source);
+    if (!problems.empty()) {
+      throw Error(ErrorKind::Content,
+                  "the content would fail in the player:\n  " + Join(problems, "\n  "));
+    }
   }
 
   std::string WriteModule() const {

@@ -1,5 +1,8 @@
 #include "content/publisher.h"
 
+#include "content/image_check.h"
+#include "engine/render/image.h"
+
 #include "engine/net/http.h"
 #include "engine/package/package_manifest.h"
 #include "support/damaged_modules.h"
@@ -58,6 +61,38 @@ TEST_F(PublisherTest, RefusesAModuleWhoseSharedObjectIsCutOrDamaged) {
         << name;
   }
   EXPECT_EQ(ReadFile(site.Folder() / "status.json"), status);
+}
+
+TEST_F(PublisherTest, ImagesThatThePlayerWouldRefuseAreRefusedTogetherBeforeAnythingIsWritten) {
+  WriteSource("package/A/sound.svg", R"(<svg width="20" height="20"><circle r="9"/></svg>)");
+  WriteSource("package/A/sound.png", Image({4, 4}).EncodePng());
+  WriteSource("package/A/dashes.svg",
+              R"(<svg width="100" height="100"><line x2="1000000" stroke="red" )"
+              R"(stroke-dasharray="0.01"/></svg>)");
+  WriteSource("package/A/text.png", "not an image");
+  // Drawn twice as densely as usual where a texture record says so, and then too large.
+  WriteSource("app/Resources/UI/wide.svg", R"(<svg width="600" height="100"></svg>)");
+  WriteSource("app/Resources/UI/wide.json",
+              R"({"texture": {"file": "./wide.svg", "density": 16}})");
+  const std::optional<Error> error = Testing::ErrorOf([&] { Publish(); });
+  ASSERT_TRUE(error);
+  EXPECT_THAT(error->Message(),
+              testing::AllOf(
+                  testing::HasSubstr("package/A/dashes.svg: at density 2: bad image: drawing it"),
+                  testing::HasSubstr("package/A/text.png: bad image: it is not a PNG file"),
+                  testing::HasSubstr("app/Resources/UI/wide.svg: at density 16: bad image: it "
+                                     "is 9600 by 1600 pixels"),
+                  testing::Not(testing::HasSubstr("sound")),
+                  testing::Not(testing::HasSubstr("wide.svg: at density 2"))));
+  EXPECT_FALSE(fs::exists(host.appFolder / "StreamingAssets"));
+  EXPECT_FALSE(fs::exists(site.Folder() / "status.json"));
+}
+
+TEST_F(PublisherTest, AnImageThatTakesMoreThanTheBudgetIsStopped) {
+  WriteSource("package/A/large.png", Image({4096, 4096}).EncodePng());
+  EXPECT_THAT(CheckImages(source, {.bytes = 8 << 20}),
+              testing::ElementsAre("package/A/large.png: decoding it took more than 8 MiB"));
+  EXPECT_THAT(CheckImages(source), testing::IsEmpty());
 }
 
 TEST_F(PublisherTest, MakesAnOutputFolderThatIsGivenRelatively) {

@@ -2,8 +2,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <array>
 #include <ctime>
+#include <limits>
 #include <utility>
 
 #include "engine/base/error.h"
@@ -46,12 +48,16 @@ void AddFile(zip_t* archive, const std::string& path, std::string_view bytes) {
   zip_file_set_mtime(archive, index, FixedDate(), 0);
 }
 
+// Reads blocks until the end, or until `limit` bytes, so that what is held grows with what arrives.
 template <class ReadBlock>
-std::string ReadAll(const std::string& what, ReadBlock read) {
+std::string ReadAll(const std::string& what, ReadBlock read,
+                    std::size_t limit = std::numeric_limits<std::size_t>::max()) {
   std::string bytes;
   std::array<char, 65'536> block;
-  while (const zip_int64_t count = read(block.data(), block.size())) {
+  while (bytes.size() < limit) {
+    const zip_int64_t count = read(block.data(), std::min(block.size(), limit - bytes.size()));
     if (count < 0) throw Error(ErrorKind::Content, "cannot read " + what);
+    if (count == 0) break;
     bytes.append(block.data(), count);
   }
   return bytes;
@@ -95,20 +101,20 @@ std::string Bundle::Read(const std::string& path) const {
   if (!file) throw refuse(zip_strerror(archive_.get()));
   const ScopeGuard closer([file] { zip_fclose(file); });
 
-  // Room for one byte more, which shows a stream that goes on past the size in the directory.
-  std::string bytes(stat.size + 1, '\0');
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const zip_int64_t count = zip_fread(file, bytes.data() + filled, bytes.size() - filled);
-    if (count < 0) throw refuse(zip_file_strerror(file));
-    if (count == 0) break;
-    filled += count;
-  }
+  // One byte more than the directory gives shows a stream that goes on past it.
+  std::string bytes = ReadAll(
+      path + " in the bundle " + name_,
+      [&](char* block, std::size_t size) {
+        const zip_int64_t count = zip_fread(file, block, size);
+        if (count < 0) throw refuse(zip_file_strerror(file));
+        return count;
+      },
+      stat.size + 1);
+  const std::size_t filled = bytes.size();
   if (filled != stat.size) {
     throw refuse(Format("it {0} the {1} bytes that the bundle's directory gives",
                         filled > stat.size ? "inflates past" : "ends before", stat.size));
   }
-  bytes.pop_back();
   return bytes;
 }
 

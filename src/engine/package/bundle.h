@@ -26,7 +26,8 @@ class Bundle {
   ~Bundle() = default;
 
   /// A content error for a file that is absent or damaged, or larger than `kLargestFile` or than
-  /// the archive's directory says, which is found before it is inflated whole.
+  /// the archive's directory says, which is found before it is inflated whole. What it holds grows
+  /// with the bytes that arrive, not with the size that the directory claims.
   std::string Read(const std::string& path) const;
 
  private:

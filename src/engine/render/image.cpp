@@ -16,7 +16,7 @@
 #include "engine/base/error.h"
 #include "engine/base/format.h"
 #include "engine/base/scope_guard.h"
-#include "engine/base/text.h"
+#include "engine/render/svg_cost.h"
 
 namespace Engine {
 namespace {
@@ -26,11 +26,6 @@ using Stream = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
 
 // The signature, and the start of the header chunk that must follow it: its length and its type.
 constexpr std::string_view kPngStart("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-
-// Lengths in an SVG file, in pixels at 96 to the inch.
-constexpr std::pair<std::string_view, double> kSvgUnits[] = {
-    {"", 1},           {"px", 1},         {"pt", 96.0 / 72}, {"pc", 16},
-    {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
 
 [[noreturn]] void Refuse(const std::string& reason) {
   throw Error(ErrorKind::Content, "bad image: " + reason);
@@ -72,141 +67,340 @@ glm::dvec2 PngSize(std::string_view png) {
   return {BigEndianAt(png, kPngStart.size()), BigEndianAt(png, kPngStart.size() + 4)};
 }
 
-// What the rows of the image data take once inflated, each with its filter byte, in each pass of
-// an interlaced file; nothing when the header is not one that the decoder reads.
-std::optional<std::uint64_t> PngRowBytes(std::string_view png) {
-  struct Pass {
-    std::uint32_t x, y, xStep, yStep;
-  };
-  constexpr Pass kWhole[] = {{0, 0, 1, 1}};
-  constexpr Pass kInterlaced[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-  // Channels by colour type: grey, -, colour, palette, grey and alpha, -, colour and alpha.
-  constexpr std::array<int, 7> kChannels = {1, 0, 3, 1, 2, 0, 4};
-  const std::size_t header = kPngStart.size();
-  if (png.size() < header + 13) return std::nullopt;
-  const std::uint32_t width = BigEndianAt(png, header);
-  const std::uint32_t height = BigEndianAt(png, header + 4);
-  const auto depth = static_cast<std::uint8_t>(png[header + 8]);
-  const auto colour = static_cast<std::uint8_t>(png[header + 9]);
-  const auto interlace = static_cast<std::uint8_t>(png[header + 12]);
-  if (depth == 0 || depth > 16 || colour >= kChannels.size() || kChannels[colour] == 0 ||
-      interlace > 1) {
-    return std::nullopt;
-  }
-  const std::uint64_t bitsPerPixel = std::uint64_t{depth} * kChannels[colour];
-  std::uint64_t bytes = 0;
-  for (const Pass& pass : interlace == 1 ? std::span<const Pass>(kInterlaced) : kWhole) {
-    if (width <= pass.x || height <= pass.y) continue;
-    const std::uint64_t columns = (width - pass.x + pass.xStep - 1) / pass.xStep;
-    const std::uint64_t rows = (height - pass.y + pass.yStep - 1) / pass.yStep;
-    bytes += rows * (1 + (columns * bitsPerPixel + 7) / 8);
-  }
-  return bytes;
-}
+// The grid of pixels that one pass of a file covers. An interlaced file has seven, of every eighth
+// pixel in every eighth row first; a small image may leave some empty.
+struct PngPass {
+  std::uint32_t x, y, xStep, yStep;
+};
+constexpr PngPass kWholeImage[] = {{0, 0, 1, 1}};
+constexpr PngPass kInterlacedPasses[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
 
-// The decoder inflates the image data to its end, however far past the last row it goes, and
-// only then warns of the excess; a file of a few megabytes can hold minutes of that. Refuses such a
-// file by inflating it first, as far as its rows take and no further. What is damaged otherwise is
-// left to the decoder to report.
-void RefuseExcessImageData(std::string_view png) {
-  const std::optional<std::uint64_t> rowBytes = PngRowBytes(png);
-  if (!rowBytes) return;
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) Refuse("cannot inflate its image data");
-  const ScopeGuard end([&] { inflateEnd(&stream); });
-  std::array<Bytef, 65'536> sink;
-  std::uint64_t inflated = 0;
+struct PngHeader {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  int depth = 0;
+  int colour = 0;
+  bool interlaced = false;
+
+  std::span<const PngPass> Passes() const {
+    return interlaced ? std::span<const PngPass>(kInterlacedPasses) : kWholeImage;
+  }
+  int Channels() const {
+    // By colour type: grey, -, colour, palette, grey and alpha, -, colour and alpha.
+    constexpr std::array<int, 7> kChannels = {1, 0, 3, 1, 2, 0, 4};
+    return kChannels[colour];
+  }
+  std::uint64_t BitsPerPixel() const { return std::uint64_t{1} * depth * Channels(); }
+  // The bytes of one row of `columns` pixels, without its filter byte.
+  std::uint64_t RowLength(std::uint64_t columns) const {
+    return (columns * BitsPerPixel() + 7) / 8;
+  }
+  std::uint64_t Columns(const PngPass& pass) const {
+    return width <= pass.x ? 0 : (width - pass.x + pass.xStep - 1) / pass.xStep;
+  }
+  std::uint64_t Rows(const PngPass& pass) const {
+    return height <= pass.y ? 0 : (height - pass.y + pass.yStep - 1) / pass.yStep;
+  }
+  // What the rows of the image data take once inflated, each with its filter byte, in all passes.
+  std::uint64_t RowBytes() const {
+    std::uint64_t bytes = 0;
+    for (const PngPass& pass : Passes()) {
+      if (Columns(pass) > 0) bytes += Rows(pass) * (1 + RowLength(Columns(pass)));
+    }
+    return bytes;
+  }
+};
+
+// The chunks that decoding reads; others are left out unless they are critical.
+struct PngChunks {
+  std::string_view header;
+  std::string_view palette;
+  std::string_view transparency;
+  std::vector<std::string_view> imageData;
+};
+
+PngChunks ChunksOf(std::string_view png) {
+  PngChunks chunks;
   // After the signature, each chunk is its length, its type, its data and a checksum.
   for (std::size_t at = 8; png.size() - at >= 12;) {
     const std::uint32_t length = BigEndianAt(png, at);
-    const std::string_view type = png.substr(at + 4, 4);
-    if (type == "IEND" || length > png.size() - at - 12) return;
-    if (type == "IDAT") {
-      // Only read, though zlib's type says otherwise.
-      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(png.data() + at + 8));
-      stream.avail_in = length;
-      while (stream.avail_in > 0) {
-        stream.next_out = sink.data();
-        stream.avail_out = sink.size();
-        const int result = inflate(&stream, Z_NO_FLUSH);
-        inflated += sink.size() - stream.avail_out;
-        if (inflated > *rowBytes) {
-          Refuse(
-              Format("its image data inflates past the {0} bytes that its rows take", *rowBytes));
-        }
-        if (result != Z_OK) return;
+    const std::string type(png.substr(at + 4, 4));
+    if (length > png.size() - at - 12) Refuse("it ends inside its " + type + " chunk");
+    const std::string_view data = png.substr(at + 8, length);
+    const auto checksum = crc32(crc32(0, nullptr, 0),
+                                reinterpret_cast<const Bytef*>(png.data() + at + 4), length + 4);
+    if (checksum != BigEndianAt(png, at + 8 + length)) Refuse("its " + type + " chunk is damaged");
+    at += 12 + std::size_t{length};
+    if (type == "IEND") break;
+    if (type == "IHDR") {
+      chunks.header = data;
+    } else if (type == "PLTE") {
+      chunks.palette = data;
+    } else if (type == "tRNS") {
+      chunks.transparency = data;
+    } else if (type == "IDAT") {
+      if (length > 0) chunks.imageData.push_back(data);
+    } else if ((static_cast<unsigned char>(type[0]) & 0x20) == 0) {
+      Refuse("it has a critical chunk " + type + " that is not known");
+    }
+  }
+  if (chunks.imageData.empty()) Refuse("it has no image data");
+  return chunks;
+}
+
+PngHeader HeaderOf(const PngChunks& chunks) {
+  const std::string_view bytes = chunks.header;
+  if (bytes.size() != 13) Refuse("its header is damaged");
+  const PngHeader header{.width = BigEndianAt(bytes, 0),
+                         .height = BigEndianAt(bytes, 4),
+                         .depth = static_cast<std::uint8_t>(bytes[8]),
+                         .colour = static_cast<std::uint8_t>(bytes[9]),
+                         .interlaced = bytes[12] == 1};
+  // The depths that each colour type allows, as a mask of bits.
+  constexpr std::array<unsigned, 7> kDepths = {0x10116, 0, 0x10100, 0x116, 0x10100, 0, 0x10100};
+  if (header.colour >= static_cast<int>(kDepths.size()) || header.depth > 16 ||
+      (kDepths[header.colour] & (1U << header.depth)) == 0) {
+    Refuse(Format("it has colour type {0} at depth {1}", header.colour, header.depth));
+  }
+  if (bytes[10] != 0 || bytes[11] != 0 || static_cast<std::uint8_t>(bytes[12]) > 1) {
+    Refuse("its header names a method that PNG does not have");
+  }
+  if (header.colour == 3 &&
+      (chunks.palette.empty() || chunks.palette.size() % 3 != 0 || chunks.palette.size() > 768)) {
+    Refuse("its palette is missing or damaged");
+  }
+  return header;
+}
+
+// Inflates the image data chunks in turn, no further than the rows take.
+class PngImageData {
+ public:
+  PngImageData(const std::vector<std::string_view>& chunks, std::uint64_t rowBytes)
+      : chunks_(chunks), rowBytes_(rowBytes) {
+    if (inflateInit(&stream_) != Z_OK) Refuse("cannot inflate its image data");
+  }
+  PngImageData(const PngImageData&) = delete;
+  PngImageData& operator=(const PngImageData&) = delete;
+  ~PngImageData() { inflateEnd(&stream_); }
+
+  void Read(std::span<std::uint8_t> into) {
+    stream_.next_out = into.data();
+    stream_.avail_out = static_cast<uInt>(into.size());
+    while (stream_.avail_out > 0) {
+      if (ended_ || (stream_.avail_in == 0 && !Feed())) {
+        Refuse(Format("its image data ends before the {0} bytes that its rows take", rowBytes_));
+      }
+      Inflate();
+    }
+  }
+
+  // The decoder would inflate whatever follows the rows to its end, a thousand times the bytes
+  // that hold it; one byte of it is enough to refuse the file. A stream cut short after the rows
+  // is let be.
+  void ExpectEnd() {
+    Bytef spare = 0;
+    while (!ended_ && (stream_.avail_in > 0 || Feed())) {
+      stream_.next_out = &spare;
+      stream_.avail_out = 1;
+      Inflate();
+      if (stream_.avail_out == 0) {
+        Refuse(Format("its image data inflates past the {0} bytes that its rows take", rowBytes_));
       }
     }
-    at += 12 + std::size_t{length};
+  }
+
+ private:
+  bool Feed() {
+    if (next_ == chunks_.size()) return false;
+    // Only read, though zlib's type says otherwise.
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunks_[next_].data()));
+    stream_.avail_in = static_cast<uInt>(chunks_[next_].size());
+    ++next_;
+    return true;
+  }
+
+  void Inflate() {
+    const int result = inflate(&stream_, Z_NO_FLUSH);
+    ended_ = result == Z_STREAM_END;
+    if (result != Z_OK && result != Z_STREAM_END &&
+        !(result == Z_BUF_ERROR && stream_.avail_in == 0)) {
+      Refuse("its image data is damaged");
+    }
+  }
+
+  z_stream stream_{};
+  const std::vector<std::string_view>& chunks_;
+  std::size_t next_ = 0;
+  bool ended_ = false;
+  std::uint64_t rowBytes_;
+};
+
+std::uint8_t Paeth(int left, int up, int upLeft) {
+  const int toLeft = std::abs(up - upLeft);
+  const int toUp = std::abs(left - upLeft);
+  const int toUpLeft = std::abs(left + up - 2 * upLeft);
+  if (toLeft <= toUp && toLeft <= toUpLeft) return left;
+  return toUp <= toUpLeft ? up : upLeft;
+}
+
+// Undoes the filter of one row, given the row above it unfiltered, or zeros for the first.
+// `stride` is the bytes of a pixel, or one where a pixel takes less.
+void Unfilter(int filter, std::span<std::uint8_t> row, const std::uint8_t* up, std::size_t stride) {
+  const std::size_t length = row.size();
+  std::uint8_t* const at = row.data();
+  switch (filter) {
+    case 0:
+      break;
+    case 1:
+      for (std::size_t i = stride; i < length; ++i) at[i] += at[i - stride];
+      break;
+    case 2:
+      for (std::size_t i = 0; i < length; ++i) at[i] += up[i];
+      break;
+    case 3:
+      for (std::size_t i = 0; i < std::min(stride, length); ++i) at[i] += up[i] >> 1;
+      for (std::size_t i = stride; i < length; ++i) at[i] += (at[i - stride] + up[i]) >> 1;
+      break;
+    case 4:
+      for (std::size_t i = 0; i < std::min(stride, length); ++i) at[i] += up[i];
+      for (std::size_t i = stride; i < length; ++i) {
+        at[i] += Paeth(at[i - stride], up[i], up[i - stride]);
+      }
+      break;
+    default:
+      Refuse(Format("a row of its image data has filter {0}, which PNG does not have", filter));
   }
 }
 
-Surface ReadPng(std::string_view png) {
-  Fitting(PngSize(png));
-  RefuseExcessImageData(png);
-  return Checked(IMG_LoadPNG_RW(StreamOver(png.data(), png.size()).get()));
-}
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The value of the attribute `name` in `tag`; empty when it has none.
-std::string_view AttributeOf(std::string_view tag, std::string_view name) {
-  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-    std::size_t next = at + name.size();
-    while (next < tag.size() && IsSpace(tag[next])) ++next;
-    if (at == 0 || !IsSpace(tag[at - 1]) || next == tag.size() || tag[next] != '=') continue;
-    do {
-      ++next;
-    } while (next < tag.size() && IsSpace(tag[next]));
-    if (next == tag.size() || (tag[next] != '"' && tag[next] != '\'')) continue;
-    const std::size_t end = tag.find(tag[next], next + 1);
-    return tag.substr(next + 1, end == std::string_view::npos ? end : end - next - 1);
+// Turns the samples of a row into colours: grey is spread to the three channels, a depth below
+// eight is scaled up to it, and one of sixteen keeps its high byte. A colour that the file calls
+// transparent, or a palette's own alpha, gives the alpha of a file that has none.
+class PngPixels {
+ public:
+  PngPixels(const PngHeader& header, const PngChunks& chunks) : header_(header) {
+    const std::string_view transparency = chunks.transparency;
+    if (header.colour == 3) {
+      palette_.fill({0, 0, 0, 255});
+      for (std::size_t i = 0; i * 3 < chunks.palette.size(); ++i) {
+        const auto channel = [&](std::size_t at) {
+          return static_cast<std::uint8_t>(chunks.palette[i * 3 + at]);
+        };
+        const auto alpha = i < transparency.size() ? transparency[i] : '\xff';
+        palette_[i] = {channel(0), channel(1), channel(2), static_cast<std::uint8_t>(alpha)};
+      }
+    } else if ((header.colour == 0 && transparency.size() == 2) ||
+               (header.colour == 2 && transparency.size() == 6)) {
+      for (std::size_t i = 0; i * 2 < transparency.size(); ++i) {
+        transparent_[i] = static_cast<std::uint8_t>(transparency[i * 2]) << 8 |
+                          static_cast<std::uint8_t>(transparency[i * 2 + 1]);
+      }
+    }
   }
-  return {};
-}
 
-// A relative length, such as a share of the window or of the font, is 0: the view box decides.
-double PixelsOf(std::string_view length) {
-  const std::string text = Trim(length);
-  double value = 0;
-  const char* const end = text.data() + text.size();
-  const auto [unit, failure] = std::from_chars(text.data(), end, value);
-  if (failure != std::errc()) return 0;
-  const auto known = std::ranges::find(kSvgUnits, std::string_view(unit, end),
-                                       &std::pair<std::string_view, double>::first);
-  return known == std::end(kSvgUnits) ? 0 : value * known->second;
-}
-
-// The width and height of "x y width height", in spaces or commas.
-glm::dvec2 ViewBoxSize(std::string_view box) {
-  std::array<double, 4> numbers{};
-  const char* at = box.data();
-  const char* const end = box.data() + box.size();
-  for (double& number : numbers) {
-    while (at != end && (IsSpace(*at) || *at == ',')) ++at;
-    const auto [next, failure] = std::from_chars(at, end, number);
-    if (failure != std::errc()) return {};
-    at = next;
+  // Places the pixels of `row` at every `step`th pixel of `out` from the first.
+  void Place(const std::uint8_t* row, std::size_t columns, Color32* out, std::size_t step) const {
+    const int depth = header_.depth;
+    const bool wide = depth == 16;
+    const auto sample = [&](std::size_t i) -> int {  // the `i`th of the row, at the file's depth
+      if (depth == 8) return row[i];
+      if (wide) return row[2 * i] << 8 | row[2 * i + 1];
+      const std::size_t bit = i * depth;
+      return (row[bit / 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1);
+    };
+    const auto narrow = [&](int value) {
+      return static_cast<std::uint8_t>(wide ? value >> 8 : value * 255 / ((1 << depth) - 1));
+    };
+    const auto keyed = [&](bool transparent) -> std::uint8_t { return transparent ? 0 : 255; };
+    switch (header_.colour) {
+      case 0:
+        return Each(columns, out, step, [&](std::size_t i) {
+          const int grey = sample(i);
+          const std::uint8_t value = narrow(grey);
+          return Color32{value, value, value, keyed(grey == transparent_[0])};
+        });
+      case 2:
+        return Each(columns, out, step, [&](std::size_t i) {
+          const int r = sample(3 * i), g = sample(3 * i + 1), b = sample(3 * i + 2);
+          return Color32{
+              narrow(r), narrow(g), narrow(b),
+              keyed(r == transparent_[0] && g == transparent_[1] && b == transparent_[2])};
+        });
+      case 3:
+        return Each(columns, out, step, [&](std::size_t i) { return palette_[sample(i)]; });
+      case 4:
+        return Each(columns, out, step, [&](std::size_t i) {
+          const std::uint8_t value = narrow(sample(2 * i));
+          return Color32{value, value, value, narrow(sample(2 * i + 1))};
+        });
+      default:
+        if (!wide && step == 1) {
+          std::memcpy(out, row, columns * sizeof(Color32));
+          return;
+        }
+        return Each(columns, out, step, [&](std::size_t i) {
+          return Color32{narrow(sample(4 * i)), narrow(sample(4 * i + 1)),
+                         narrow(sample(4 * i + 2)), narrow(sample(4 * i + 3))};
+        });
+    }
   }
-  return {numbers[2], numbers[3]};
-}
 
-// The size that the <svg> tag states: its width and its height, or the view box's in place of
-// either. The library takes the same, but gives no way to ask for it without drawing.
-glm::dvec2 SvgSize(std::string_view svg) {
-  const std::size_t start = svg.find("<svg");
-  const std::string_view tag = svg.substr(start, svg.find('>', start) - start);
-  const glm::dvec2 box = ViewBoxSize(AttributeOf(tag, "viewBox"));
-  const glm::dvec2 stated(PixelsOf(AttributeOf(tag, "width")),
-                          PixelsOf(AttributeOf(tag, "height")));
-  return glm::ceil(glm::dvec2(stated.x > 0 ? stated.x : box.x, stated.y > 0 ? stated.y : box.y));
+ private:
+  template <class ColorOf>
+  static void Each(std::size_t columns, Color32* out, std::size_t step, ColorOf colorOf) {
+    for (std::size_t i = 0; i < columns; ++i) out[i * step] = colorOf(i);
+  }
+
+  PngHeader header_;
+  // A palette's missing entries are opaque black.
+  std::array<Color32, 256> palette_;
+  // No sample has the value -1.
+  std::array<int, 3> transparent_ = {-1, -1, -1};
+};
+
+// The decoder of the image library inflates the image data to its end, however far past the last
+// row it goes, and only then warns of the excess; a file of a few megabytes can hold minutes of
+// that. This one inflates no further than the rows take, and only once.
+Image ReadPng(std::string_view png) {
+  Image image(Fitting(PngSize(png)));
+  const PngChunks chunks = ChunksOf(png);
+  const PngHeader header = HeaderOf(chunks);
+  const PngPixels pixels(header, chunks);
+  PngImageData data(chunks.imageData, header.RowBytes());
+  const std::size_t stride = std::max<std::size_t>(1, header.BitsPerPixel() / 8);
+  std::vector<std::uint8_t> row;
+  std::vector<std::uint8_t> up;
+  for (const PngPass& pass : header.Passes()) {
+    const std::size_t columns = header.Columns(pass);
+    if (columns == 0) continue;
+    const std::size_t length = header.RowLength(columns);
+    row.assign(length + 1, 0);
+    up.assign(length + 1, 0);
+    for (std::size_t y = pass.y; y < header.height; y += pass.yStep) {
+      data.Read(row);
+      Unfilter(row[0], std::span(row).subspan(1), up.data() + 1, stride);
+      // Rows of the file are from the top.
+      pixels.Place(row.data() + 1, columns,
+                   image.Data() + (header.height - 1 - y) * header.width + pass.x, pass.xStep);
+      std::swap(row, up);
+    }
+  }
+  data.ExpectEnd();
+  return image;
 }
 
 // Always at a size given, so that the drawing stays within it whatever the library makes of the
-// file. It leaks memory over a drawing that it cannot measure, which the size has refused.
+// file. It leaks memory over a drawing that it cannot measure, which the size has refused. The
+// drawing cannot be stopped once it has begun, so one that would cost too much is refused first.
 Surface DrawSvg(std::string_view svg, int scale) {
-  const Vec2i size = Fitting(SvgSize(svg) * static_cast<double>(scale));
+  const Vec2i size = Fitting(SvgStatedSize(svg) * static_cast<double>(scale));
+  const SvgCost cost = SvgCost::Of(svg, size);
+  if (!cost.IsAffordable()) {
+    Refuse(Format(
+        "drawing it at {0} by {1} pixels would take more than {2} steps or {3} MiB, "
+        "most of them for its {4}",
+        size.x, size.y, SvgCost::kMostSteps, SvgCost::kMostBytes / (1 << 20), cost.costliest));
+  }
   const Stream stream = StreamOver(svg.data(), svg.size());
   return Checked(IMG_LoadSizedSVG_RW(stream.get(), size.x, size.y));
 }
@@ -235,7 +429,8 @@ bool Image::IsSvg(std::string_view bytes) {
 }
 
 Image Image::Decode(std::string_view bytes, int svgScale) {
-  const Surface decoded = IsSvg(bytes) ? DrawSvg(bytes, svgScale) : ReadPng(bytes);
+  if (!IsSvg(bytes)) return ReadPng(bytes);
+  const Surface decoded = DrawSvg(bytes, svgScale);
   Image image(Fitting({decoded->w, decoded->h}));
   const Surface rgba = Checked(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
   for (int y = 0; y < rgba->h; ++y) {

@@ -5,12 +5,6 @@
 #include "engine/content/fields.h"
 
 namespace Engine {
-namespace {
-
-constexpr int kDefaultSvgDensity = 2;
-constexpr int kMaxDensity = 16;
-
-}  // namespace
 
 void Texture::Describe(Fields<Texture>& fields) {
   fields.Add("file", &Texture::file_);
@@ -113,7 +107,7 @@ void Texture::Decode(std::string_view bytes) {
     density_ = density_.value_or(kDefaultSvgDensity);
     mipmaps_ = mipmaps_.value_or(true);
   }
-  if (Density() < 1 || Density() > kMaxDensity) {
+  if (Density() < 1 || Density() > kMostDensity) {
     throw Error(ErrorKind::Content, "the density is out of range");
   }
   image_ = Image::Decode(bytes, Density());

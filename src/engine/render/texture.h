@@ -55,6 +55,9 @@ class Texture : public Asset {
   TextureFormat GetFormat() const { return format_; }
   /// In texels; of one layer, for an array.
   Vec2i Size() const { return size_; }
+  static constexpr int kDefaultSvgDensity = 2;
+  static constexpr int kMostDensity = 16;
+
   /// Texels to one pixel of the file.
   int Density() const { return density_.value_or(1); }
   bool HasMipmaps() const { return mipmaps_.value_or(false); }

@@ -1,5 +1,6 @@
 #include "engine/package/bundle.h"
 
+#include <fstream>
 #include <random>
 
 #include "support/engine_test.h"
@@ -46,6 +47,32 @@ TEST(BundleTest, RefusesAFileLargerThanItMayBeOrThanItsDirectorySays) {
                  std::string("cannot read ") + kTable +
                      " in the bundle Assets/AaResources/LocStrings: it " + reason);
   }
+}
+
+/// How far the resident memory of this process rises above where it was while `action` runs.
+std::int64_t PeakGrowth(const std::function<void()>& action) {
+  const auto status = [](const std::string& field) {
+    std::ifstream file("/proc/self/status");
+    for (std::string line; std::getline(file, line);) {
+      if (line.starts_with(field + ":")) return std::stoll(line.substr(field.size() + 1)) << 10;
+    }
+    ADD_FAILURE() << "no " << field << " in /proc/self/status";
+    return 0LL;
+  };
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+  const std::int64_t before = status("VmRSS");
+  action();
+  return status("VmHWM") - before;
+}
+
+TEST(BundleTest, HoldsOnlyWhatAFileInflatesToWhateverItsDirectoryClaims) {
+  const Bundle bundle("Assets/AaResources/LocStrings",
+                      PackClaiming(std::string(100, 'x'), Bundle::kLargestFile));
+  const std::int64_t growth = PeakGrowth([&] {
+    EXPECT_ERROR(bundle.Read(kTable), Content,
+                 "ends before the 134217728 bytes that the bundle's directory gives");
+  });
+  EXPECT_LT(growth, 8 << 20);
 }
 
 }  // namespace

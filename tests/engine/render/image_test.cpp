@@ -1,8 +1,11 @@
 #include "engine/render/image.h"
 
+#include <SDL_image.h>
 #include <zlib.h>
 
 #include <array>
+#include <cstring>
+#include <random>
 
 #include "engine/base/format.h"
 #include "engine/content/asset_source.h"
@@ -46,9 +49,9 @@ std::string Chunk(std::string_view type, std::string_view data) {
   return chunk;
 }
 
-/// A PNG file whose image data inflates to `rows`.
+/// A PNG file whose image data inflates to `rows`, with the chunks `before` ahead of its data.
 std::string PngOf(std::uint32_t width, std::uint32_t height, int depth, int colour, bool interlaced,
-                  std::string_view rows) {
+                  std::string_view rows, const std::string& before = "") {
   std::string header(13, '\0');
   PutBigEndian(header, 0, width);
   PutBigEndian(header, 4, height);
@@ -60,7 +63,8 @@ std::string PngOf(std::uint32_t width, std::uint32_t height, int depth, int colo
   compress(reinterpret_cast<Bytef*>(data.data()), &size,
            reinterpret_cast<const Bytef*>(rows.data()), rows.size());
   data.resize(size);
-  return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header) + Chunk("IDAT", data) + Chunk("IEND", "");
+  return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header) + before + Chunk("IDAT", data) +
+         Chunk("IEND", "");
 }
 
 using ImageTest = Testing::EngineTest;
@@ -126,6 +130,126 @@ TEST(PngTest, ImageDataThatInflatesPastItsRowsIsRefusedBeforeItIsDecoded) {
                Content, "its image data inflates past the 5 bytes that its rows take");
 }
 
+/// What the image library makes of `png`, in rows from the bottom.
+Image LibraryDecode(const std::string& png) {
+  SDL_RWops* stream = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+  SDL_Surface* decoded = IMG_LoadPNG_RW(stream);
+  SDL_RWclose(stream);
+  if (!decoded) return {};
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  Image image({rgba->w, rgba->h});
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(&image.At(0, y), static_cast<char*>(rgba->pixels) + (rgba->h - 1 - y) * rgba->pitch,
+                rgba->w * sizeof(Color32));
+  }
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(decoded);
+  return image;
+}
+
+TEST(PngTest, EveryColourTypeDepthAndInterlaceDecodesAsTheImageLibraryDecodesIt) {
+  // Noise under every filter, which each row picks in turn; a palette with an entry for each
+  // index, and a transparent colour that some pixels have, since the noise is of few values.
+  std::mt19937 random(7);
+  const auto noise = [&](std::size_t size) {
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() % 4 * 85);
+    return bytes;
+  };
+  const std::vector<std::pair<int, std::vector<int>>> depths = {
+      {0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
+  const Vec2i size(13, 11);
+  int cases = 0;
+  for (const auto& [colour, allowed] : depths) {
+    for (const int depth : allowed) {
+      for (const bool interlaced : {false, true}) {
+        for (const bool keyed : {false, true}) {
+          // The library makes up colours for a grey file's transparent value, and compares a
+          // colour of sixteen bits with its key in eight; those are below.
+          if (keyed && (colour == 0 || colour >= 4 || (colour == 2 && depth == 16))) continue;
+          std::string before;
+          if (colour == 3) before += Chunk("PLTE", noise(3 << depth));
+          if (keyed && colour == 3) before += Chunk("tRNS", noise(1 << depth));
+          if (keyed && colour != 3) {
+            const char value = depth == 8 || depth == 16 ? '\x55' : '\x01';
+            before +=
+                Chunk("tRNS", colour == 0 ? std::string{'\0', value}
+                                          : std::string{'\0', value, '\0', value, '\0', value});
+          }
+          const int channels = std::array{1, 0, 3, 1, 2, 0, 4}[colour];
+          std::string rows;
+          for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
+            const std::array<int, 7> x{0, 4, 0, 2, 0, 1, 0}, y{0, 0, 4, 0, 2, 0, 1};
+            const std::array<int, 7> xStep{8, 8, 4, 4, 2, 2, 1}, yStep{8, 8, 8, 4, 4, 2, 2};
+            const int columns =
+                interlaced ? (size.x - x[pass] + xStep[pass] - 1) / xStep[pass] : size.x;
+            const int count =
+                interlaced ? (size.y - y[pass] + yStep[pass] - 1) / yStep[pass] : size.y;
+            for (int row = 0; columns > 0 && row < count; ++row) {
+              rows += static_cast<char>(row % 5);
+              rows += noise((columns * channels * depth + 7) / 8);
+            }
+          }
+          const std::string png = PngOf(size.x, size.y, depth, colour, interlaced, rows, before);
+          const Image expected = LibraryDecode(png);
+          const Image decoded = Image::Decode(png);
+          ASSERT_EQ(decoded.Size(), size);
+          ASSERT_EQ(expected.Size(), size) << SDL_GetError();
+          const std::string variant =
+              Format("colour type {0} at depth {1}{2}{3}", colour, depth,
+                     interlaced ? ", interlaced" : "", keyed ? ", with transparency" : "");
+          for (int i = 0; i < size.x * size.y; ++i) {
+            ASSERT_EQ(decoded.Data()[i], expected.Data()[i]) << variant << ", pixel " << i;
+          }
+          ++cases;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(cases, 40);
+
+  // The transparent value of a grey or colour file is compared at the file's own depth.
+  const std::vector<std::tuple<int, int, std::string, std::string, std::vector<Color32>>> keyed = {
+      {0,
+       8,
+       std::string("\0\x10\x20", 3),
+       std::string("\0\x10", 2),
+       {{16, 16, 16, 0}, {32, 32, 32, 255}}},
+      {0,
+       2,
+       std::string("\0\x1b", 2),
+       std::string("\0\2", 2),
+       {{0, 0, 0, 255}, {85, 85, 85, 255}, {170, 170, 170, 0}, {255, 255, 255, 255}}},
+      {2,
+       16,
+       std::string("\0\x10\x01\x20\x02\x30\x03\x10\x00\x20\x00\x30\x00", 13),
+       std::string("\x10\x00\x20\x00\x30\x00", 6),
+       {{16, 32, 48, 255}, {16, 32, 48, 0}}},
+  };
+  for (const auto& [colour, depth, rows, key, colours] : keyed) {
+    const Image decoded = Image::Decode(PngOf(static_cast<std::uint32_t>(colours.size()), 1, depth,
+                                              colour, false, rows, Chunk("tRNS", key)));
+    EXPECT_THAT(std::vector(decoded.Data(), decoded.Data() + colours.size()),
+                testing::ElementsAreArray(colours))
+        << "colour type " << colour << " at depth " << depth;
+  }
+
+  const std::string rows(2, '\0');
+  EXPECT_ERROR(Image::Decode(PngOf(1, 1, 8, 0, false, "")), Content,
+               "its image data ends before the 2 bytes that its rows take");
+  EXPECT_ERROR(Image::Decode(PngOf(1, 1, 8, 0, false, std::string("\5\0", 2))), Content,
+               "a row of its image data has filter 5, which PNG does not have");
+  EXPECT_ERROR(Image::Decode(PngOf(1, 1, 8, 3, false, rows)), Content,
+               "its palette is missing or damaged");
+  EXPECT_ERROR(Image::Decode(PngOf(1, 1, 4, 2, false, rows)), Content,
+               "it has colour type 2 at depth 4");
+  std::string damaged = PngOf(1, 1, 8, 0, false, rows);
+  damaged[damaged.size() - 20] ^= 1;
+  EXPECT_ERROR(Image::Decode(damaged), Content, "its IDAT chunk is damaged");
+  EXPECT_ERROR(Image::Decode(PngOf(1, 1, 8, 0, false, rows, Chunk("ZZZZ", ""))), Content,
+               "it has a critical chunk ZZZZ that is not known");
+}
+
 TEST(SvgTest, IsDrawnAtTheSizeThatItStatesTimesItsScale) {
   const std::vector<std::tuple<const char*, int, Vec2i>> cases = {
       {R"(<svg width="40" height="20"></svg>)", 1, {40, 20}},
@@ -136,6 +260,7 @@ TEST(SvgTest, IsDrawnAtTheSizeThatItStatesTimesItsScale) {
       {R"(<svg width="1in" height="12pt"></svg>)", 1, {96, 16}},
       {R"(<svg width="2pc" height="1cm"></svg>)", 1, {32, 38}},
       {R"(<svg width="10.5" height="3.2"></svg>)", 2, {23, 7}},
+      {R"(<!-- <svg width="9000"> --><svg width="40" height="20"></svg>)", 1, {40, 20}},
   };
   for (const auto& [svg, scale, size] : cases) {
     EXPECT_EQ(Image::Decode(svg, scale).Size(), size) << svg;
@@ -144,6 +269,61 @@ TEST(SvgTest, IsDrawnAtTheSizeThatItStatesTimesItsScale) {
                           R"(<svg height="5" viewBox="0 0 0 5"></svg>)"}) {
     EXPECT_ERROR(Image::Decode(svg), Content, "bad image: it has no size");
   }
+}
+
+TEST(SvgTest, OneThatWouldCostTooMuchToDrawIsRefusedBeforeItIsDrawn) {
+  const auto svg = [](const std::string& body, int side = 100) {
+    return Format(R"x(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{0}">{1}</svg>)x",
+                  side, body);
+  };
+  std::string zigzag = "M0 0";
+  for (int i = 1; i <= 6000; ++i) zigzag += Format(" L{0} {1}", i % 2 * 100, i / 60.0);
+  std::string rects;
+  for (int i = 0; i < 5000; ++i)
+    rects += Format(R"x(<rect x="{0}" y="1" width="1" height="1"/>)x", i);
+  std::string deep = R"x(<line x2="1" stroke="red"/>)x";
+  for (int i = 0; i < 60; ++i) deep = R"x(<g transform="scale(2)">)x" + deep + "</g>";
+  std::string tooDeep;
+  for (int i = 0; i < 101; ++i) tooDeep += "<g>";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      // Millions of dashes, on a line and on a zigzag; the library's dashing cannot be stopped.
+      {svg(R"x(<line x1="0" y1="0" x2="1000000" y2="0" stroke="black" stroke-dasharray="0.01"/>)x"),
+       "most of them for its edges that share rows"},
+      {svg(R"x(<path stroke="black" stroke-dasharray="0.01" d=")x" + zigzag + R"x("/>)x"),
+       "most of them for its edges that share rows"},
+      {svg(R"x(<line x2="1e12" stroke="black" stroke-dasharray="5 0 0.000001"/>)x"),
+       "most of them for its edges that share rows"},
+      // Past what it does not know, the library reads on.
+      {svg(R"x(<path d="M0 0 # L1e6 0" stroke="black" stroke-dasharray="0.01"/>)x"),
+       "most of them for its edges that share rows"},
+      {svg(R"x(<polyline points="0,0 ;; 1e6,0" stroke="black" stroke-dasharray="0.01"/>)x"),
+       "most of them for its edges that share rows"},
+      {svg(R"x(<g style="stroke-dasharray: 0.001"><line x2="100" stroke="black"/></g>)x"),
+       "most of them for its edges that share rows"},
+      {svg(R"x(<style>.a { stroke: red; stroke-dasharray: 0.001 }</style><line x2="100"/>)x"),
+       "most of them for its edges that share rows"},
+      // Every shape sweeps every row of the image.
+      {svg(rects, 4096), "most of them for its rows"},
+      {svg(R"x(<line x2="100" stroke="black" stroke-width="1e9"/>)x"), "for its stroke widths"},
+      {svg(deep), "for its stroke widths"},
+      {svg(R"x(<g transform="scale(1e400)"><line x2="1" stroke="red"/></g>)x"), "its transforms"},
+  };
+  for (const auto& [file, problem] : cases) {
+    const std::optional<Error> error = Testing::ErrorOf([&] { Image::Decode(file); });
+    ASSERT_TRUE(error) << file.substr(0, 200);
+    EXPECT_THAT(error->Message(), AllOf(HasSubstr("bad image: drawing it at "), HasSubstr(problem)))
+        << file.substr(0, 200);
+  }
+  EXPECT_ERROR(Image::Decode(svg(tooDeep)), Content, "bad image: it nests groups deeper than 100");
+
+  // What art has is drawn: dashes, curves, strokes and groups.
+  const std::string art = svg(R"x(<g transform="translate(50 50) scale(0.5)">
+      <circle r="80" fill="none" stroke="navy" stroke-width="6" stroke-dasharray="12 6"/>
+      <path d="M-60 0 C-60 -40 60 -40 60 0 S0 60 -60 0 z" fill="gold" stroke="black"/>
+      <rect x="-20" y="-20" width="40" height="40" rx="6" style="fill: red"/></g>)x");
+  const Image drawn = Image::Decode(art, 2);
+  EXPECT_EQ(drawn.Size(), Vec2i(200, 200));
+  EXPECT_EQ(drawn.At(100, 100), (Color32{255, 0, 0, 255}));
 }
 
 }  // namespace
