@@ -7,7 +7,9 @@
 #include "assets/hu_loader.h"
 #include "boot/services/g_util.h"
 #include "boot/services/game_setting.h"
+#include "content/content_check.h"
 #include "content/package_builder.h"
+#include "engine/base/format.h"
 #include "engine/base/text.h"
 #include "engine/modules/metadata.h"
 #include "engine/modules/module_image.h"
@@ -54,6 +56,12 @@ class Publication {
 
   std::string Run() const {
     CheckOptions();
+    // Everything is checked before anything is written, so that a refusal leaves all as it was.
+    const Problems problems = CheckContent(options_.source, options_.module);
+    if (!problems.empty()) {
+      throw Error(ErrorKind::Content,
+                  Format("nothing was published, for what is wrong:\n{0}", Join(problems, "\n")));
+    }
     const std::string codeHash = WriteModule();
     WriteApp();
     std::string version = WritePackage();

@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+class Template;
+
 /// Builds objects, outside every scene, from JSON. A template is one object, and a scene is
 /// {"objects": [...]}. Every member of an object may be left out:
 ///
@@ -40,16 +42,25 @@ class ObjectReader {
     AuthoredValue record;
   };
 
-  std::shared_ptr<SceneObject> Build(const AuthoredValue& record, int parentLayer);
-  void Apply(SceneObject& object, const AuthoredValue& record);
-  void Override(SceneObject& object, const std::string& target, const AuthoredValue& record);
-  void AddChildren(SceneObject& parent, const AuthoredValue& records);
+  /// `index` is its place among its parent's children, which names it while it has no name.
+  std::shared_ptr<SceneObject> Build(const AuthoredValue& record, int parentLayer,
+                                     const std::string& parentPlace, int index);
+  /// `place` names the object in what is told of its mistakes.
+  void Apply(SceneObject& object, const AuthoredValue& record, const std::string& place);
+  void Override(SceneObject& object, const std::string& place, const std::string& target,
+                const AuthoredValue& record);
+  void AddChildren(SceneObject& parent, const std::string& place, const AuthoredValue& records);
   void FillComponents();
+  void Count(const AuthoredValue& record, int objects, const std::string& what);
   bool IsSceneTop(const Object* object) const;
 
   /// Holds a scene's roots only while they are read: a path may cross it, but not end at it.
   const SceneObject* sceneTop_ = nullptr;
   std::vector<Unfilled> unfilled_;
+  /// Held while the file is read, so that each that it names more than once is read once.
+  std::vector<std::shared_ptr<Template>> templates_;
+  int objects_ = 0;
+  bool tooMany_ = false;
 };
 
 }  // namespace Engine
