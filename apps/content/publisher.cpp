@@ -1,5 +1,6 @@
 #include "content/publisher.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -57,14 +58,24 @@ class Publication {
   std::string Run() const {
     CheckOptions();
     // Everything is checked before anything is written, so that a refusal leaves all as it was.
-    const Problems problems = CheckContent(options_.source, options_.module);
+    Problems problems = CheckContent(options_.source, options_.module);
+    PackageBuilder builder;
+    builder.AddFolder(options_.source / "package");
+    const std::set<std::string> toShip = ReadShippedList();
+    std::vector<std::string> notThere;
+    std::ranges::remove_copy_if(toShip, std::back_inserter(notThere),
+                                [&](const std::string& name) { return builder.HasBundle(name); });
+    if (!notThere.empty()) {
+      problems.push_back("shipped.txt names a folder that has no assets: " + Join(notThere, ", "));
+    }
     if (!problems.empty()) {
       throw Error(ErrorKind::Content,
                   Format("nothing was published, for what is wrong:\n{0}", Join(problems, "\n")));
     }
+
     const std::string codeHash = WriteModule();
     WriteApp();
-    std::string version = WritePackage();
+    std::string version = WritePackage(builder, toShip);
     WriteStatus(version, codeHash);
     return version;
   }
@@ -99,19 +110,13 @@ class Publication {
     SetMember(app_ / "StreamingAssets/GameSetting.json", "AppStage", options_.stage);
   }
 
-  std::string WritePackage() const {
-    PackageBuilder builder;
-    builder.AddFolder(options_.source / "package");
+  std::string WritePackage(PackageBuilder& builder, const std::set<std::string>& toShip) const {
     for (const std::string& library : GameSetting::PatchedAOTAssemblyList()) {
       builder.Add(HuLoader::AotMetaPath(library), Metadata::BlobOf(library));
     }
-
-    std::set<std::string> toShip = ReadShippedList();
     const std::string manifest = builder.Build([&](const BundleInfo& bundle, const auto& bytes) {
-      WritePackageFile(bundle.FileName(), bytes, toShip.erase(bundle.name) > 0);
+      WritePackageFile(bundle.FileName(), bytes, toShip.contains(bundle.name));
     });
-    Expect(toShip.empty(), "shipped.txt names a folder that has no assets: " +
-                               Join({toShip.begin(), toShip.end()}, ", "));
 
     std::string version = PackageManifest::VersionOf(manifest);
     WritePackageFile(PackageManifest::FileName(kPackage, version), manifest, /*ships=*/true);

@@ -69,7 +69,9 @@ TEST_F(ContentCheckTest, EveryMistakeIsToldInOneRunAndARefusedPublishLeavesAllAs
         << line;
   }
 
-  EXPECT_ERROR(Publish("second"), Content, "nothing was published");
+  WriteSource("shipped.txt", "Nowhere\n");  // which is found only when the bundles are made
+  EXPECT_ERROR(Publish("second"), Content,
+               "shipped.txt names a folder that has no assets: Nowhere");
   EXPECT_EQ(FilesBelow(this->site.Folder()), site);
   EXPECT_EQ(FilesBelow(host.appFolder), app);
 

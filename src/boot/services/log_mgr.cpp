@@ -49,6 +49,8 @@ void LogMgr::InitLog() {
       chrono::floor<chrono::seconds>(Engine::LocalTime(now).time.to_duration());
   const fs::path folder = host.dataFolder / "Logs";
   fs::create_directories(folder);
+  // What the engine catches, such as a shader that does not compile, reaches the file too.
+  Engine::Console::AddListener(HandleLog);
   Log::Configure(
       minimum, std::make_shared<LogFileSink>(Engine::Format(
                    "{0}/game-{1:yyyyMMdd}-{2}.log", folder.string(), now, sinceMidnight.count())));
