@@ -33,6 +33,12 @@ class ContentCheck {
 
   Problems Run() {
     Problems problems;
+    for (const char* folder : {"app", "package"}) {
+      if (!fs::is_directory(source_ / folder)) {
+        problems.push_back("there is no folder " + (source_ / folder).string());
+      }
+    }
+    if (!problems.empty()) return problems;
     if (!module_.empty()) LoadModule(problems);
 
     // The built-in resources and the layers are those of the app that is checked, while it is.
@@ -53,6 +59,7 @@ class ContentCheck {
     {
       ContentProblems noted;
       ContentProblems::Recover([&] { host.app = AppSettings::Load(host.appFolder); });
+      ParseSettings(host.StreamingAssetsFolder());
       for (const Root& root : roots) ReadAll(root);
       problems.insert(problems.end(), noted.Lines().begin(), noted.Lines().end());
     }
@@ -70,15 +77,33 @@ class ContentCheck {
     }
   }
 
-  void ReadAll(const Root& root) {
-    if (!fs::is_directory(root.folder)) return;
+  /// The start-up reads these itself, and publishing sets members of some of them.
+  static void ParseSettings(const Path& folder) {
+    FolderSource settings(folder);
+    for (const std::string& path : JsonFilesBelow(folder)) {
+      ContentProblems::Recover([&] {
+        try {
+          AuthoredValue::Parse(settings.Open(path));
+        } catch (const Error& error) {
+          throw Error(ErrorKind::Content, "StreamingAssets/" + error.Message());
+        }
+      });
+    }
+  }
+
+  static std::set<std::string> JsonFilesBelow(const Path& folder) {
     std::set<std::string> paths;
-    for (const auto& file : fs::recursive_directory_iterator(root.folder)) {
+    if (!fs::is_directory(folder)) return paths;
+    for (const auto& file : fs::recursive_directory_iterator(folder)) {
       if (file.is_regular_file() && file.path().extension() == ".json") {
-        paths.insert(file.path().lexically_relative(root.folder));
+        paths.insert(file.path().lexically_relative(folder));
       }
     }
-    for (const std::string& path : paths) {
+    return paths;
+  }
+
+  void ReadAll(const Root& root) {
+    for (const std::string& path : JsonFilesBelow(root.folder)) {
       ContentProblems::Recover([&] { Read(root, path); });
     }
   }
