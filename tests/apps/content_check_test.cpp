@@ -81,14 +81,9 @@ TEST_F(ContentCheckTest, EveryMistakeIsToldInOneRunAndARefusedPublishLeavesAllAs
 }
 
 TEST_F(ContentCheckTest, ATemplateThatMakesTooManyObjectsIsToldOnce) {
-  // Thirty files of 60 bytes, each naming the next twice, would make 2^31 objects.
-  for (int file = 0; file < 30; ++file) {
-    const std::string next = "./T" + std::to_string(file + 1);
-    WriteSource(
-        "package/Assets/T/T" + std::to_string(file) + ".json",
-        R"({"children": [{"template": ")" + next + R"("}, {"template": ")" + next + "\"}]}");
+  for (const auto& [name, json] : Testing::DoublingTemplates("./")) {
+    WriteSource("package/Assets/T/" + name, json);
   }
-  WriteSource("package/Assets/T/T30.json", "{}");
   EXPECT_EQ(Check(), Problems{"Assets/T/T14.json: T14: children[1].template: with \"./T15\" this "
                               "makes more than 100000 objects, the most that a template may"});
 }

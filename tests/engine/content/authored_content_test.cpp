@@ -139,14 +139,7 @@ TEST_F(AuthoredContent, TemplatesWithinTemplatesCannotExhaustTheStack) {
 }
 
 TEST_F(AuthoredContent, ATemplateThatWouldMakeTooManyObjectsIsRefusedAtOnce) {
-  // Each names the next twice: the first would make 2^31 objects.
-  for (int file = 0; file < 30; ++file) {
-    const std::string next = "T" + std::to_string(file + 1);
-    WriteResource(
-        "T" + std::to_string(file) + ".json",
-        R"({"children": [{"template": ")" + next + R"("}, {"template": ")" + next + "\"}]}");
-  }
-  WriteResource("T30.json", "{}");
+  for (const auto& [name, json] : Testing::DoublingTemplates("")) WriteResource(name, json);
   EXPECT_ERROR(BuiltInResources().Load<Template>("T0"), Content,
                R"(T14.json: T14: children[1].template: with "T15" this makes more than 100000)");
   EXPECT_EQ(SceneObject::LiveCount(), 0);
