@@ -15,6 +15,12 @@ namespace {
 constexpr int kMaxDepth = 200;
 int depth = 0;
 
+/// How mistakes name an object: by the path of names from the root of its file.
+std::string PlaceBelow(const std::string& place, const std::string& path) {
+  if (path.empty() || path == ".") return place;
+  return place.empty() ? path : place + "/" + path;
+}
+
 void RefuseInOverride(const AuthoredValue& record, const std::string& member) {
   if (record.Find(member)) record.Fail("an override cannot have a \"" + member + "\"");
 }
@@ -51,15 +57,16 @@ std::shared_ptr<SceneObject> ObjectReader::Build(const AuthoredValue& record, in
       templates_.push_back(found);
     });
   }
-  if (!source) Count(record, 1, "it");
+  if (!source) Count(record, 1, "");
   const auto object = source ? source->Root().CloneDetached() : SceneObject::CreateDetached("");
   if (!source) object->layer = parentLayer;
 
   const std::optional<AuthoredValue> name = record.Find("name");
   std::string own = name && name->IsText() ? name->AsText() : object->name;
-  if (own.empty())
+  if (own.empty()) {
     own = index < 0 ? Path(record.FilePath()).stem().string() : Format("[{0}]", index);
-  Apply(*object, record, parentPlace.empty() ? own : parentPlace + "/" + own);
+  }
+  Apply(*object, record, PlaceBelow(parentPlace, own));
   return object;
 }
 
@@ -113,7 +120,7 @@ void ObjectReader::Override(SceneObject& object, const std::string& place,
                             const std::string& target, const AuthoredValue& record) {
   Object* found = Resolve(object, target, [](Object& /*any*/) { return true; });
   if (!found) record.Fail("there is nothing at \"" + target + "\"");
-  const std::string targetPlace = place + "/" + target.substr(0, target.find(':'));
+  const std::string targetPlace = PlaceBelow(place, target.substr(0, target.find(':')));
   if (auto* component = dynamic_cast<Component*>(found)) {
     const AuthoredValue change = record.At(targetPlace, component->type_->Name());
     RefuseInOverride(change, "type");
@@ -157,8 +164,8 @@ void ObjectReader::FillComponents() {
 void ObjectReader::Count(const AuthoredValue& record, int objects, const std::string& what) {
   if (objects > Template::kMaxObjects - objects_) {
     tooMany_ = true;
-    record.Fail(Format("with {0} this makes more than {1} objects, the most that a template may",
-                       what, Template::kMaxObjects));
+    record.Fail(Format("{0}this makes more than {1} objects, the most that a template may",
+                       what.empty() ? "" : "with " + what + " ", Template::kMaxObjects));
   }
   objects_ += objects;
 }
