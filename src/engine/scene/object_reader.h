@@ -27,6 +27,10 @@ class Template;
 /// A reference is a path of names from the object that it is written on: "Panel/Ok", "." for that
 /// object, ".." for its parent, and a leading "/" for the template's root or the top of the scene.
 /// It means the first fitting component there, unless ":Type" follows to name one.
+///
+/// One file makes at most `Template::kMaxObjects` objects, those of the templates that it names
+/// included. A mistake names the object by its path of names from the root of the file, an
+/// unnamed one by its place among its siblings: "Shop/Header/[2]".
 class ObjectReader {
  public:
   static std::shared_ptr<SceneObject> ReadObject(const AuthoredValue& record);
