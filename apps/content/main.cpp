@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "content/content_check.h"
 #include "content/content_server.h"
 #include "content/publisher.h"
 #include "content/type_reference.h"
@@ -23,6 +24,22 @@ void AddPublish(CLI::App& program) {
   command.callback([] {
     const std::string version = Publish(options);
     std::cout << "Published version " << version << " to " << options.out.string() << '\n';
+  });
+}
+
+// Exits with 1 when something is wrong.
+void AddCheck(CLI::App& program) {
+  static Path source;
+  static Path module;
+  CLI::App& command = *program.add_subcommand(
+      "check", "Check content as publish does, and write nothing; each mistake is one line");
+  command.add_option("SOURCE", source, "The folder with app/ and package/")->required();
+  command.add_option("--module", module, "The hot-update module's image, for the types it adds");
+  command.callback([] {
+    const Problems problems = CheckContent(source, module);
+    for (const std::string& line : problems) std::cout << line << '\n';
+    if (!problems.empty()) std::exit(EXIT_FAILURE);
+    std::cout << "No mistakes in " << source.string() << '\n';
   });
 }
 
@@ -61,6 +78,7 @@ int main(int argc, char** argv) {
     CLI::App program("Publishes and serves the content of a Quarn app.", "quarn-content");
     program.require_subcommand(1);
     AddPublish(program);
+    AddCheck(program);
     AddServe(program);
     AddPack(program);
     AddTypes(program);

@@ -19,6 +19,8 @@ class PackageBuilder {
   /// Every file below `root`, at its path from there.
   void AddFolder(const Engine::Path& root);
   void Add(const std::string& path, std::string bytes);
+  /// Whether some file makes the bundle of that name.
+  bool HasBundle(const std::string& name) const { return bundles_.contains(name); }
 
   /// Hands each bundle to `write`, and answers the text of the manifest. The same files always
   /// give the same bundles.

@@ -1,5 +1,6 @@
 #include "content/publisher.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -7,8 +8,9 @@
 #include "assets/hu_loader.h"
 #include "boot/services/g_util.h"
 #include "boot/services/game_setting.h"
-#include "content/image_check.h"
+#include "content/content_check.h"
 #include "content/package_builder.h"
+#include "engine/base/format.h"
 #include "engine/base/text.h"
 #include "engine/modules/metadata.h"
 #include "engine/modules/module_image.h"
@@ -55,10 +57,25 @@ class Publication {
 
   std::string Run() const {
     CheckOptions();
-    CheckContent();
+    // Everything is checked before anything is written, so that a refusal leaves all as it was.
+    Problems problems = CheckContent(options_.source, options_.module);
+    PackageBuilder builder;
+    builder.AddFolder(options_.source / "package");
+    const std::set<std::string> toShip = ReadShippedList();
+    std::vector<std::string> notThere;
+    std::ranges::remove_copy_if(toShip, std::back_inserter(notThere),
+                                [&](const std::string& name) { return builder.HasBundle(name); });
+    if (!notThere.empty()) {
+      problems.push_back("shipped.txt names a folder that has no assets: " + Join(notThere, ", "));
+    }
+    if (!problems.empty()) {
+      throw Error(ErrorKind::Content,
+                  Format("nothing was published, for what is wrong:\n{0}", Join(problems, "\n")));
+    }
+
     const std::string codeHash = WriteModule();
     WriteApp();
-    std::string version = WritePackage();
+    std::string version = WritePackage(builder, toShip);
     WriteStatus(version, codeHash);
     return version;
   }
@@ -78,13 +95,6 @@ class Publication {
   }
 
   // Before anything is written, so that a refused publish leaves the site as it was.
-  void CheckContent() const {
-    const std::vector<std::string> problems = CheckImages(options_.source);
-    if (!problems.empty()) {
-      throw Error(ErrorKind::Content,
-                  "the content would fail in the player:\n  " + Join(problems, "\n  "));
-    }
-  }
 
   std::string WriteModule() const {
     const std::string image = ReadFile(options_.module);
@@ -102,19 +112,13 @@ class Publication {
     SetMember(app_ / "StreamingAssets/GameSetting.json", "AppStage", options_.stage);
   }
 
-  std::string WritePackage() const {
-    PackageBuilder builder;
-    builder.AddFolder(options_.source / "package");
+  std::string WritePackage(PackageBuilder& builder, const std::set<std::string>& toShip) const {
     for (const std::string& library : GameSetting::PatchedAOTAssemblyList()) {
       builder.Add(HuLoader::AotMetaPath(library), Metadata::BlobOf(library));
     }
-
-    std::set<std::string> toShip = ReadShippedList();
     const std::string manifest = builder.Build([&](const BundleInfo& bundle, const auto& bytes) {
-      WritePackageFile(bundle.FileName(), bytes, toShip.erase(bundle.name) > 0);
+      WritePackageFile(bundle.FileName(), bytes, toShip.contains(bundle.name));
     });
-    Expect(toShip.empty(), "shipped.txt names a folder that has no assets: " +
-                               Join({toShip.begin(), toShip.end()}, ", "));
 
     std::string version = PackageManifest::VersionOf(manifest);
     WritePackageFile(PackageManifest::FileName(kPackage, version), manifest, /*ships=*/true);

@@ -200,7 +200,7 @@ TEST_F(StoryTest, LoadsAndRestartsWithoutStartingTheEntry) {
 TEST_F(StoryTest, AFailedDownloadEndsTheStartUp) {
   site.Break("/hu/", Fault::Missing);
   Launch(Platform::Desktop, "story-test");
-  StepUntil([&] { return Logged("WebRequestError: [AssetLoader] DownloadFile Fail") == 1; });
+  StepUntil([&] { return Logged("WebRequestError: [AssetLoader] DownloadFile Fail") > 0; });
   EXPECT_FALSE(StoryTestStart::IsInit());
 }
 

@@ -2,6 +2,7 @@
 
 #include "assets/hu_entrance.h"
 #include "boot/services/log.h"
+#include "engine/content/fields.h"
 #include "engine/host/preferences.h"
 #include "engine/scene/scene.h"
 
@@ -29,6 +30,15 @@ class Tools : public ModuleObject {
     return times;
   }
 };
+
+/// A component of the module's own, which content may name.
+class Marker : public Component {
+ public:
+  std::string note;
+
+  static void Describe(Fields<Marker>& fields) { fields.Add("note", &Marker::note); }
+};
+ENGINE_REGISTER_TYPE(Marker);
 
 }  // namespace
 

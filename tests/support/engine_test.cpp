@@ -114,4 +114,14 @@ std::optional<Error> ErrorOf(const std::function<void()>& action) {
   return std::nullopt;
 }
 
+std::map<std::string, std::string> DoublingTemplates(const std::string& prefix) {
+  std::map<std::string, std::string> files = {{"T30.json", "{}"}};
+  for (int file = 0; file < 30; ++file) {
+    const std::string next = prefix + "T" + std::to_string(file + 1);
+    files["T" + std::to_string(file) + ".json"] =
+        R"({"children": [{"template": ")" + next + R"("}, {"template": ")" + next + "\"}]}";
+  }
+  return files;
+}
+
 }  // namespace Testing

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -71,6 +72,10 @@ class EngineTest : public testing::Test {
 
 /// The error that `action` throws.
 std::optional<Engine::Error> ErrorOf(const std::function<void()>& action);
+
+/// Templates by file name, "T0.json" to "T30.json", each but the last naming the next twice, so
+/// that the first would make 2^31 - 1 objects. `prefix` stands before the name of the next one.
+std::map<std::string, std::string> DoublingTemplates(const std::string& prefix);
 
 }  // namespace Testing
 

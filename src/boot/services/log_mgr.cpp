@@ -49,6 +49,8 @@ void LogMgr::InitLog() {
   const auto sinceMidnight =
       chrono::floor<chrono::seconds>(Engine::LocalTime(now).time.to_duration());
   const fs::path folder = host.dataFolder / "Logs";
+  // What the engine catches, such as a shader that does not compile, reaches the file too.
+  Engine::Console::AddListener(HandleLog);
   std::optional<Engine::OwnFolder> logs;
   try {
     logs = Engine::OwnFolder::Make(host.dataFolder, folder);

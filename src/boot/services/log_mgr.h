@@ -9,11 +9,12 @@ namespace Quarn::GameFramework {
 /// Sets up the logger: the console, and one file per launch in the data folder's "Logs".
 class LogMgr {
  public:
-  /// Also deletes the logs that are older than three days. Only the first call does anything.
+  /// Also deletes the logs that are older than three days, and sets `HandleLog` to hear the
+  /// console. Only the first call does anything.
   static void InitLog();
 
-  /// Logs the console's exceptions as fatal events. For `Engine::Console::AddListener`; the core
-  /// does not register it.
+  /// Logs the console's exceptions, which the engine writes where it catches a failure, as fatal
+  /// events.
   static void HandleLog(const std::string& logString, const std::string& stackTrace,
                         Engine::LogType type);
 

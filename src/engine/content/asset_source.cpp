@@ -6,6 +6,7 @@
 #include "engine/base/format.h"
 #include "engine/base/scope_guard.h"
 #include "engine/base/type_name.h"
+#include "engine/content/content_problems.h"
 #include "engine/host/host.h"
 
 namespace Engine {
@@ -16,9 +17,10 @@ constexpr std::string_view kBuiltInPrefix = "builtin:";
 // Each file that refers to another takes stack, so a chain of them must end.
 constexpr std::size_t kMaxChain = 64;
 
-std::string BareName(const std::string& path) {
+std::shared_ptr<Asset> Named(std::shared_ptr<Asset> asset, const std::string& path) {
   const std::string file = Path(path).filename();
-  return file.substr(0, file.find('.'));
+  asset->name = file.substr(0, file.find('.'));
+  return asset;
 }
 
 }  // namespace
@@ -66,17 +68,33 @@ std::shared_ptr<Asset> AssetSource::LoadFile(const std::string& path, const Asse
   const ScopeGuard done([&] { beingRead_.erase(key); });
 
   const AssetFile file = Open(path);
-  const auto record = isRecord ? std::optional(AuthoredValue::Parse(file)) : std::nullopt;
-  const std::shared_ptr<Asset> asset = record ? kind.CreateFor(*record) : kind.fromFile(file);
-  asset->name = BareName(path);
-  inUse_[key] = asset;  // before its fields are read, so that two records can name each other
   try {
-    if (record) kind.Fill(*asset, *record);
+    if (!isRecord) {
+      std::shared_ptr<Asset> asset = Named(kind.fromFile(file), path);
+      Keep(key, asset);
+      return asset;
+    }
+    const AuthoredValue record = AuthoredValue::Parse(file);
+    std::shared_ptr<Asset> asset = Named(kind.CreateFor(record), path);
+    Keep(key, asset);  // before its fields are read, so that two records can name each other
+    kind.Fill(*asset, record);
+    return asset;
   } catch (...) {
     inUse_.erase(key);
+    // A file's mistakes are its own, and are told once, not by each file that refers to it.
+    if (ContentProblems::IsOpen()) ContentProblems::NoteAndPass(path);
     throw;
   }
-  return asset;
+}
+
+void AssetSource::HoldAll(bool holds) {
+  holdsAll_ = holds;
+  if (!holds) held_.clear();
+}
+
+void AssetSource::Keep(const std::string& key, const std::shared_ptr<Asset>& asset) {
+  inUse_[key] = asset;
+  if (holdsAll_) held_.push_back(asset);
 }
 
 bool FolderSource::Contains(const std::string& path) const {

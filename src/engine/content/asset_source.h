@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/files.h"
 #include "engine/content/fields.h"
@@ -38,14 +39,21 @@ class AssetSource {
     return std::static_pointer_cast<T>(Load(address, KindOf<T>()));
   }
 
+  /// While set, every asset that it reads stays until it is cleared, even when nothing uses it,
+  /// for a reader that goes through all of them and would otherwise read some many times.
+  void HoldAll(bool holds);
+
  private:
   virtual std::string ReadBytes(const std::string& path) = 0;
 
   std::shared_ptr<Asset> LoadHere(const std::string& address, const AssetKind& kind);
   std::shared_ptr<Asset> LoadFile(const std::string& path, const AssetKind& kind);
+  void Keep(const std::string& key, const std::shared_ptr<Asset>& asset);
 
   std::map<std::string, std::weak_ptr<Asset>> inUse_;
   std::set<std::string> beingRead_;
+  bool holdsAll_ = false;
+  std::vector<std::shared_ptr<Asset>> held_;
 };
 
 /// The files of a folder.

@@ -8,6 +8,7 @@
 #include "engine/base/format.h"
 #include "engine/base/json.h"
 #include "engine/base/type_name.h"
+#include "engine/content/content_problems.h"
 
 namespace Engine {
 
@@ -98,12 +99,18 @@ AuthoredValue AuthoredValue::Member(const std::string& name) const {
 
 void AuthoredValue::AllowOnly(std::initializer_list<std::string_view> members) const {
   for (const auto& [name, value] : Members()) {
-    if (std::ranges::count(members, name) == 0) value.Fail("unknown field \"" + name + "\"");
+    ContentProblems::Recover([&] {
+      if (std::ranges::count(members, name) == 0) value.Fail("unknown field \"" + name + "\"");
+    });
   }
 }
 
 void AuthoredValue::Fail(const std::string& problem) const {
   const std::string place = place_.starts_with('.') ? place_.substr(1) : place_;
+  if (!object_.empty()) {
+    throw Error(ErrorKind::Content, Format("{0}: {1}: {2}{3}{4}", FilePath(), object_, place,
+                                           place.empty() ? "" : ": ", problem));
+  }
   throw Error(ErrorKind::Content,
               Format("{0}{1}{2}: {3}", FilePath(), place.empty() ? "" : " at ", place, problem));
 }
@@ -111,13 +118,23 @@ void AuthoredValue::Fail(const std::string& problem) const {
 void AuthoredValue::Blame(const std::function<void()>& step) const {
   try {
     step();
+  } catch (const ContentProblems::Noted&) {
+    throw;
   } catch (...) {
     Fail(CaughtError().Message());
   }
 }
 
+AuthoredValue AuthoredValue::At(std::string object, std::string place) const {
+  AuthoredValue value = *this;
+  value.object_ = std::move(object);
+  value.place_ = std::move(place);
+  return value;
+}
+
 AuthoredValue AuthoredValue::Top() const {
   AuthoredValue top = Below(document_->root, "");
+  top.object_.clear();
   top.place_.clear();
   return top;
 }

@@ -49,6 +49,12 @@ class AuthoredValue {
   /// Runs `step`, and reports its failure as one of this value.
   void Blame(const std::function<void()>& step) const;
 
+  /// This value, as the record of an object or a component. `object` names the object by the path
+  /// of names from its root, and `place` starts the place of what is below, as in
+  /// "Shop/Header/Title" and "Label": mistakes are then told as
+  /// "Shop.json: Shop/Header/Title: Label.text: expected a text, found number".
+  AuthoredValue At(std::string object, std::string place = "") const;
+
   /// The value that is the whole file.
   AuthoredValue Top() const;
   const std::string& FilePath() const;
@@ -70,6 +76,7 @@ class AuthoredValue {
   std::shared_ptr<const Document> document_;
   std::shared_ptr<const Resolver> resolver_;
   const nlohmann::ordered_json* json_ = nullptr;
+  std::string object_;
   std::string place_;
 };
 

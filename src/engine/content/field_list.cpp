@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/content/authored_value.h"
+#include "engine/content/content_problems.h"
 #include "engine/content/fields.h"
 
 namespace Engine {
@@ -34,9 +35,11 @@ void FieldList::Read(void* owner, const AuthoredValue& record,
                      std::span<const std::string_view> reserved) const {
   for (const auto& [name, value] : record.Members()) {
     if (std::ranges::count(reserved, name) > 0) continue;
-    const Field* field = Find(name);
-    if (!field) value.Fail("unknown field \"" + name + "\"");
-    field->Read(owner, value);
+    ContentProblems::Recover([&] {
+      const Field* field = Find(name);
+      if (!field) value.Fail("unknown field \"" + name + "\"");
+      field->Read(owner, value);
+    });
   }
 }
 

@@ -69,6 +69,11 @@ const std::shared_ptr<Shader>& Shader::ForMasks() {
   return shader;
 }
 
+void Shader::OnLoaded() {
+  FragmentSource();
+  if (name.empty()) name = fragment_->name;
+}
+
 const std::string& Shader::FragmentSource() const {
   return Require(fragment_, "the shader's fragment stage").bytes;
 }

@@ -35,7 +35,8 @@ class Shader : public Asset {
 
   const std::string& FragmentSource() const;
 
-  void OnLoaded() override { FragmentSource(); }
+  /// One that is written in place takes the name of its fragment stage's file.
+  void OnLoaded() override;
 
  private:
   std::shared_ptr<TextAsset> fragment_;

@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include "engine/base/files.h"
+#include "engine/base/format.h"
 #include "engine/base/scope_guard.h"
 #include "engine/base/text.h"
+#include "engine/content/content_problems.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/template.h"
 
@@ -48,6 +51,12 @@ constexpr std::array<std::string_view, N> NamesOf(const std::array<ReaderMember,
 constexpr auto kObjectMemberNames = NamesOf(kObjectMembers);
 constexpr auto kComponentMemberNames = NamesOf(kComponentMembers);
 
+/// How mistakes name an object: by the path of names from the root of its file.
+std::string PlaceBelow(const std::string& place, const std::string& path) {
+  if (path.empty() || path == ".") return place;
+  return place.empty() ? path : place + "/" + path;
+}
+
 void RefuseInOverride(const AuthoredValue& record, const std::string& member) {
   if (record.Find(member)) record.Fail("an override cannot have a \"" + member + "\"");
 }
@@ -56,8 +65,10 @@ void RefuseInOverride(const AuthoredValue& record, const std::string& member) {
 
 std::shared_ptr<SceneObject> ObjectReader::ReadObject(const AuthoredValue& record) {
   ObjectReader reader;
-  std::shared_ptr<SceneObject> root = reader.Build(record, 0);
+  std::shared_ptr<SceneObject> root = reader.Build(record, 0, "", -1);
   reader.FillComponents();
+  // Its mistake is told once: what names it gets a root alone, and makes no more of them.
+  if (reader.tooMany_) return SceneObject::CreateDetached(root->name);
   return root;
 }
 
@@ -66,60 +77,104 @@ std::shared_ptr<SceneObject> ObjectReader::ReadScene(const AuthoredValue& record
   ObjectReader reader;
   std::shared_ptr<SceneObject> holder = SceneObject::CreateDetached("");
   reader.sceneTop_ = holder.get();
-  if (const auto objects = record.Find("objects")) reader.AddChildren(*holder, *objects);
+  if (const auto objects = record.Find("objects")) reader.AddChildren(*holder, "", *objects);
   reader.FillComponents();
   return holder;
 }
 
-std::shared_ptr<SceneObject> ObjectReader::Build(const AuthoredValue& record, int parentLayer) {
-  const std::optional<AuthoredValue> address = record.Find("template");
-  const auto source = address ? ReadAs<std::shared_ptr<Template>>(*address) : nullptr;
+std::shared_ptr<SceneObject> ObjectReader::Build(const AuthoredValue& record, int parentLayer,
+                                                 const std::string& parentPlace, int index) {
+  std::shared_ptr<Template> source;
+  if (const std::optional<AuthoredValue> address = record.Find("template")) {
+    ContentProblems::Recover([&] {
+      const auto found = ReadAs<std::shared_ptr<Template>>(*address);
+      Count(*address, found->ObjectCount(), "\"" + address->AsText() + "\"");
+      source = found;
+      templates_.push_back(found);
+    });
+  }
+  if (!source) Count(record, 1, "");
   const auto object = source ? source->Root().CloneDetached() : SceneObject::CreateDetached("");
   if (!source) object->layer = parentLayer;
-  Apply(*object, record);
+
+  const std::optional<AuthoredValue> name = record.Find("name");
+  std::string own = name && name->IsText() ? name->AsText() : object->name;
+  if (own.empty()) {
+    own = index < 0 ? Path(record.FilePath()).stem().string() : Format("[{0}]", index);
+  }
+  Apply(*object, record, PlaceBelow(parentPlace, own));
   return object;
 }
 
-void ObjectReader::Apply(SceneObject& object, const AuthoredValue& record) {
+void ObjectReader::Apply(SceneObject& object, const AuthoredValue& authored,
+                         const std::string& place) {
+  const AuthoredValue record = authored.At(place);
   if (depth == kMaxDepth) record.Fail("nested too deeply");
   ++depth;
   const ScopeGuard leave([] { --depth; });
 
   FieldsOf<Transform>().Read(object.transform_, record, kObjectMemberNames);
   object.transform_->OnLoaded();
-  if (const auto name = record.Find("name")) object.name = name->AsText();
-  if (const auto active = record.Find("active")) object.activeSelf_ = active->AsBool();
-  if (const auto layer = record.Find("layer")) object.layer = ReadLayer(*layer);
+  ContentProblems::Recover([&] {
+    if (const auto name = record.Find("name")) object.name = name->AsText();
+  });
+  ContentProblems::Recover([&] {
+    if (const auto active = record.Find("active")) object.activeSelf_ = active->AsBool();
+  });
+  ContentProblems::Recover([&] {
+    if (const auto layer = record.Find("layer")) object.layer = ReadLayer(*layer);
+  });
 
   if (const auto overrides = record.Find("overrides")) {
-    for (const auto& [target, change] : overrides->Members()) Override(object, target, change);
+    ContentProblems::Recover([&] {
+      for (const auto& [target, change] : overrides->Members()) {
+        ContentProblems::Recover([&] { Override(object, place, target, change); });
+      }
+    });
   }
   if (const auto components = record.Find("components")) {
-    for (const AuthoredValue& component : components->Items()) {
-      const TypeInfo& type = Types::NamedBy(component);
-      component.Blame([&] { unfilled_.push_back({object.AddComponent(type), component}); });
-    }
+    ContentProblems::Recover([&] {
+      for (int index = 0; const AuthoredValue& authoredComponent : components->Items()) {
+        const AuthoredValue component =
+            authoredComponent.At(place, Format("components[{0}]", index++));
+        ContentProblems::Recover([&] {
+          const TypeInfo& type = Types::NamedBy(component);
+          component.Blame([&] {
+            unfilled_.push_back(
+                {object.AddComponent(type), authoredComponent.At(place, type.Name())});
+          });
+        });
+      }
+    });
   }
-  if (const auto children = record.Find("children")) AddChildren(object, *children);
+  if (const auto children = record.Find("children")) AddChildren(object, place, *children);
 }
 
-void ObjectReader::Override(SceneObject& object, const std::string& target,
-                            const AuthoredValue& record) {
+void ObjectReader::Override(SceneObject& object, const std::string& place,
+                            const std::string& target, const AuthoredValue& record) {
   Object* found = Resolve(object, target, [](Object& /*any*/) { return true; });
   if (!found) record.Fail("there is nothing at \"" + target + "\"");
+  const std::string targetPlace = PlaceBelow(place, target.substr(0, target.find(':')));
   if (auto* component = dynamic_cast<Component*>(found)) {
-    RefuseInOverride(record, "type");
-    unfilled_.push_back({*component, record});
+    const AuthoredValue change = record.At(targetPlace, component->type_->Name());
+    RefuseInOverride(change, "type");
+    unfilled_.push_back({*component, change});
   } else {
     RefuseInOverride(record, "template");
-    Apply(static_cast<SceneObject&>(*found), record);
+    Apply(static_cast<SceneObject&>(*found), record, targetPlace);
   }
 }
 
-void ObjectReader::AddChildren(SceneObject& parent, const AuthoredValue& records) {
-  for (const AuthoredValue& record : records.Items()) {
-    SceneObject::Attach(Build(record, parent.layer), &parent, nullptr);
-  }
+void ObjectReader::AddChildren(SceneObject& parent, const std::string& place,
+                               const AuthoredValue& records) {
+  ContentProblems::Recover([&] {
+    for (int index = 0; const AuthoredValue& record : records.Items()) {
+      ContentProblems::Recover([&] {
+        SceneObject::Attach(Build(record, parent.layer, place, index), &parent, nullptr);
+      });
+      ++index;
+    }
+  });
 }
 
 void ObjectReader::FillComponents() {
@@ -131,9 +186,22 @@ void ObjectReader::FillComponents() {
         });
     component.type_->fields().Read(dynamic_cast<void*>(&component), withReferences,
                                    kComponentMemberNames);
-    if (const auto enabled = record.Find("enabled")) component.enabled_ = enabled->AsBool();
+    ContentProblems::Recover([&] {
+      if (const auto enabled = record.Find("enabled")) component.enabled_ = enabled->AsBool();
+    });
   }
-  for (const auto& [component, record] : unfilled_) record.Blame([&] { component.OnLoaded(); });
+  for (const auto& [component, record] : unfilled_) {
+    ContentProblems::Recover([&] { record.Blame([&] { component.OnLoaded(); }); });
+  }
+}
+
+void ObjectReader::Count(const AuthoredValue& record, int objects, const std::string& what) {
+  if (objects > Template::kMaxObjects - objects_) {
+    tooMany_ = true;
+    record.Fail(Format("{0}this makes more than {1} objects, the most that a template may",
+                       what.empty() ? "" : "with " + what + " ", Template::kMaxObjects));
+  }
+  objects_ += objects;
 }
 
 std::span<const ReaderMember> ObjectReader::ObjectMembers() { return kObjectMembers; }

@@ -11,6 +11,8 @@
 
 namespace Engine {
 
+class Template;
+
 /// A member of a record that the reader takes itself, rather than as a field of a type.
 struct ReaderMember {
   std::string_view name;
@@ -36,6 +38,10 @@ struct ReaderMember {
 /// A reference is a path of names from the object that it is written on: "Panel/Ok", "." for that
 /// object, ".." for its parent, and a leading "/" for the template's root or the top of the scene.
 /// It means the first fitting component there, unless ":Type" follows to name one.
+///
+/// One file makes at most `Template::kMaxObjects` objects, those of the templates that it names
+/// included. A mistake names the object by its path of names from the root of the file, an
+/// unnamed one by its place among its siblings: "Shop/Header/[2]".
 class ObjectReader {
  public:
   static std::shared_ptr<SceneObject> ReadObject(const AuthoredValue& record);
@@ -56,16 +62,25 @@ class ObjectReader {
     AuthoredValue record;
   };
 
-  std::shared_ptr<SceneObject> Build(const AuthoredValue& record, int parentLayer);
-  void Apply(SceneObject& object, const AuthoredValue& record);
-  void Override(SceneObject& object, const std::string& target, const AuthoredValue& record);
-  void AddChildren(SceneObject& parent, const AuthoredValue& records);
+  /// `index` is its place among its parent's children, which names it while it has no name.
+  std::shared_ptr<SceneObject> Build(const AuthoredValue& record, int parentLayer,
+                                     const std::string& parentPlace, int index);
+  /// `place` names the object in what is told of its mistakes.
+  void Apply(SceneObject& object, const AuthoredValue& record, const std::string& place);
+  void Override(SceneObject& object, const std::string& place, const std::string& target,
+                const AuthoredValue& record);
+  void AddChildren(SceneObject& parent, const std::string& place, const AuthoredValue& records);
   void FillComponents();
+  void Count(const AuthoredValue& record, int objects, const std::string& what);
   bool IsSceneTop(const Object* object) const;
 
   /// Holds a scene's roots only while they are read: a path may cross it, but not end at it.
   const SceneObject* sceneTop_ = nullptr;
   std::vector<Unfilled> unfilled_;
+  /// Held while the file is read, so that each that it names more than once is read once.
+  std::vector<std::shared_ptr<Template>> templates_;
+  int objects_ = 0;
+  bool tooMany_ = false;
 };
 
 }  // namespace Engine

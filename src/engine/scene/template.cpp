@@ -4,6 +4,19 @@
 #include "engine/scene/object_reader.h"
 
 namespace Engine {
+namespace {
+
+int CountObjects(const SceneObject& object) {
+  int count = 1;
+  for (int child = 0; child < object.ChildCount(); ++child)
+    count += CountObjects(object.Child(child));
+  return count;
+}
+
+}  // namespace
+
+Template::Template(std::shared_ptr<SceneObject> root)
+    : root_(std::move(root)), objects_(CountObjects(*root_)) {}
 
 std::shared_ptr<Template> Template::FromFile(const AssetFile& file) {
   const std::shared_ptr<SceneObject> root = ObjectReader::ReadObject(AuthoredValue::Parse(file));

@@ -198,8 +198,7 @@ TEST_F(Logging, LinesOfSeveralThreadsStayWhole) {
 }
 
 TEST_F(Logging, TheConsoleHookTurnsOnlyExceptionsIntoFatalEvents) {
-  LogMgr::InitLog();
-  Engine::Console::AddListener(LogMgr::HandleLog);
+  LogMgr::InitLog();  // which sets the hook, so that what the engine catches reaches the file
   Engine::Console::Error("plain error");
   Engine::Console::Exception({Engine::ErrorKind::Io, "burst"});
   EXPECT_THAT(Lines(), ElementsAre(HasSubstr("APP START"), EndsWith("[Fatal] FatalErr[Exception]"),

@@ -108,13 +108,14 @@ TEST_F(AuthoredContent, WhatIsWrongIsNamedWithItsFileAndPlace) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{", "Spawned.json: "},
       {std::string(100'000, '['), "nested too deeply"},
-      {R"({"colour": 1})", R"(Spawned.json at colour: unknown field "colour")"},
+      {R"({"colour": 1})", R"(Spawned.json: Spawned: colour: unknown field "colour")"},
       {R"({"components": [{"type": "Baker"}]})", R"(components[0].type: unknown type "Baker")"},
       {R"({"components": [{"type": "Recipe"}]})", "components[0]: Recipe is not a component"},
       {R"({"position": [1]})", "position: expected 3 numbers, found 1"},
       {R"({"template": "Loop"})", "Loop.json contains itself"},
       {R"({"overrides": {".": {"template": "Loop"}}})", "an override cannot have a \"template\""},
-      {cook(R"("label": 3)"), "at children[1].components[0].label: expected a text, found number"},
+      {cook(R"("label": 3)"),
+       "Spawned.json: Spawned/[1]: Cook.label: expected a text, found number"},
       {cook(R"("platform": "Toaster")"), "is none of Desktop, Android, IPhone"},
       {cook(R"("links": [{"to": "../Lid"}])"), R"(links[0].to: there is no Component at "../Lid")"},
       {cook(R"("recipe": "Burnt")"), "recipe: Burnt.json at eggs: the number is out of range"},
@@ -135,6 +136,13 @@ TEST_F(AuthoredContent, TemplatesWithinTemplatesCannotExhaustTheStack) {
     WriteResource("Doll" + std::to_string(file), json);
   }
   EXPECT_ERROR(BuiltInResources().Load<Template>("Doll0"), Content, "nested too deeply");
+}
+
+TEST_F(AuthoredContent, ATemplateThatWouldMakeTooManyObjectsIsRefusedAtOnce) {
+  for (const auto& [name, json] : Testing::DoublingTemplates("")) WriteResource(name, json);
+  EXPECT_ERROR(BuiltInResources().Load<Template>("T0"), Content,
+               R"(T14.json: T14: children[1].template: with "T15" this makes more than 100000)");
+  EXPECT_EQ(SceneObject::LiveCount(), 0);
 }
 
 TEST_F(AuthoredContent, ARecordInACycleWithAFaultyOneIsRefusedTooAndNeitherLeaks) {

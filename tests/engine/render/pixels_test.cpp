@@ -146,11 +146,15 @@ TEST_F(PixelsTest, AShaderReadsArraysOfVectorsAndOfTexturesAndFloatTexels) {
   EXPECT_THAT(screen.Capture().At(5, 5), IsColor("#0080ff"));
 }
 
-TEST_F(PixelsTest, AShaderThatDoesNotCompileIsReportedOnceAndDrawsNothing) {
+TEST_F(PixelsTest, AShaderThatDoesNotCompileIsReportedOnceByItsNameAndDrawsNothing) {
   Cover({0, 0, 40, 40})->SetMaterial(Material::Create(Shader::Create("Broken", "nonsense")));
+  WriteResource("fx/glow.frag", "nonsense");
+  WriteResource("fx/Glow.json", R"({"shader": {"fragment": "./glow.frag"}})");
+  Cover({0, 0, 40, 40})->SetMaterial(BuiltInResources().Load<Material>("fx/Glow"));
   screen.Capture();
   EXPECT_THAT(screen.Capture().At(5, 5), IsColor("#000000"));
   EXPECT_EQ(Logged("the shader \"Broken\" does not compile"), 1);
+  EXPECT_EQ(Logged("the shader \"glow\" does not compile"), 1) << "named by its stage's file";
 }
 
 TEST_F(PixelsTest, WhatACommandBufferDrawsCanBeShownAsATexture) {

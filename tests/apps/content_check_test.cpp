@@ -1,0 +1,122 @@
+#include "content/content_check.h"
+
+#include "content/publisher.h"
+#include "support/process.h"
+#include "support/site.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Engine;
+using namespace Quarn::Content;
+using ::testing::HasSubstr;
+
+class ContentCheckTest : public Testing::SiteTest {
+ public:
+  /// Every file below `top`, with its bytes.
+  static std::map<Path, std::string> FilesBelow(const Path& top) {
+    std::map<Path, std::string> files;
+    for (const auto& file : fs::recursive_directory_iterator(top)) {
+      if (file.is_regular_file()) files[file.path()] = ReadFile(file.path());
+    }
+    return files;
+  }
+
+  Problems Check(const Path& module = {}) const { return CheckContent(source, module); }
+};
+
+TEST_F(ContentCheckTest, EveryMistakeIsToldInOneRunAndARefusedPublishLeavesAllAsItWas) {
+  Publish();
+  const auto site = FilesBelow(this->site.Folder());
+  const auto app = FilesBelow(host.appFolder);
+
+  WriteSource("package/Assets/Shop/Shop.json", R"({
+    "name": "Shop",
+    "components": [
+      {"type": "Canvas"}, {"type": "Lable"},
+      {"type": "ComponentRefHub",
+       "ComRefs": [{"key": "TextUI_Title", "Component": "Header/Title:Image"}]}],
+    "children": [
+      {"name": "Header", "children": [{"name": "Title", "components": [
+        {"type": "RectTransform", "sizeDelta": [1, 2, 3]},
+        {"type": "Label", "text": 3, "colour": "#ffffff"},
+        {"type": "SpriteRenderer", "sprite": "./Leaf.png"}]}]},
+      {"template": "./Nothing"},
+      {"template": "./Loop"},
+      {"template": "./Broken"},
+      {"template": "builtin:UI/Nothing"}]})");
+  WriteSource("package/Assets/Shop/Loop.json", R"({"children": [{"template": "./Shop"}]})");
+  WriteSource("package/Assets/Shop/Broken.json", R"({"children": [)");
+  const std::vector<std::string> expected = {
+      "Assets/Shop/Broken.json: [json.exception.parse_error.101] parse error at line 1",
+      R"(Assets/Shop/Shop.json: Shop: components[1].type: unknown type "Lable")",
+      R"(Assets/Shop/Shop.json: Shop: ComponentRefHub.ComRefs[0].Component: there is no Component at "Header/Title:Image")",
+      R"(Assets/Shop/Shop.json: Shop/Header/Title: RectTransform.sizeDelta: expected 2 numbers, found 3)",
+      R"(Assets/Shop/Shop.json: Shop/Header/Title: Label.text: expected a text, found number)",
+      R"(Assets/Shop/Shop.json: Shop/Header/Title: Label.colour: unknown field "colour")",
+      R"(Assets/Shop/Shop.json: Shop/Header/Title: SpriteRenderer.sprite: there is no asset "Assets/Shop/Leaf.png")",
+      R"(Assets/Shop/Shop.json: Shop: children[1].template: there is no asset "Assets/Shop/Nothing")",
+      R"(Assets/Shop/Shop.json: Shop: children[2].template: Assets/Shop/Loop.json contains itself)",
+      R"(Assets/Shop/Shop.json: Shop: children[4].template: there is no asset "UI/Nothing")",
+  };
+
+  const Problems problems = Check();
+  ASSERT_EQ(problems.size(), expected.size()) << ::testing::PrintToString(problems);
+  for (const std::string& line : expected) {
+    EXPECT_EQ(
+        std::ranges::count_if(problems, [&](const auto& found) { return found.starts_with(line); }),
+        1)
+        << line;
+  }
+
+  WriteSource("shipped.txt", "Nowhere\n");  // which is found only when the bundles are made
+  EXPECT_ERROR(Publish("second"), Content,
+               "shipped.txt names a folder that has no assets: Nowhere");
+  EXPECT_EQ(FilesBelow(this->site.Folder()), site);
+  EXPECT_EQ(FilesBelow(host.appFolder), app);
+
+  Testing::Process check("quarn-content", {"check", source});
+  EXPECT_EQ(check.WaitForExit(), 1);
+  EXPECT_THAT(check.Output(), HasSubstr(expected[2] + "\n"));
+}
+
+TEST_F(ContentCheckTest, ATemplateThatMakesTooManyObjectsIsToldOnce) {
+  for (const auto& [name, json] : Testing::DoublingTemplates("./")) {
+    WriteSource("package/Assets/T/" + name, json);
+  }
+  EXPECT_EQ(Check(), Problems{"Assets/T/T14.json: T14: children[1].template: with \"./T15\" this "
+                              "makes more than 100000 objects, the most that a template may"});
+}
+
+TEST_F(ContentCheckTest, AShaderIsCompiledWhereverItsRecordStands) {
+  const std::string broken = R"(#version 300 es
+precision mediump float;
+out vec4 color;
+void main() { color = vec3(1.0); }
+)";
+  WriteSource("app/Resources/Shaders/Glow.json", R"({"fragment": "./glow.frag"})");
+  WriteSource("app/Resources/Shaders/glow.frag", broken);
+  WriteSource("package/Assets/Fx/Tint.json",
+              R"({"shader": {"fragment": "builtin:Shaders/glow.frag"}})");
+  WriteSource("package/Assets/Fx/Fine.json", R"({"fragment": "./fine.frag"})");
+  WriteSource("package/Assets/Fx/fine.frag", R"(#version 300 es
+precision mediump float;
+out vec4 color;
+void main() { color = vec4(1.0); }
+)");
+  const Problems problems = Check();
+  ASSERT_EQ(problems.size(), 1) << ::testing::PrintToString(problems);
+  EXPECT_THAT(problems.front(),
+              HasSubstr("app/Resources/Shaders/glow.frag: does not compile: line 4: 'assign'"));
+}
+
+TEST_F(ContentCheckTest, TheTypesThatTheModuleAddsAreKnown) {
+  WriteSource("package/Assets/Game/Flag.json",
+              R"({"components": [{"type": "Marker", "note": "here"}]})");
+  EXPECT_EQ(Check(),
+            Problems{R"(Assets/Game/Flag.json: Flag: components[0].type: unknown type "Marker")"});
+  EXPECT_EQ(Check(Testing::ModuleImageFile("first")), Problems{});
+  Publish();
+}
+
+}  // namespace
