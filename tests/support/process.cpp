@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <filesystem>
@@ -18,7 +19,7 @@ namespace {
 
 using namespace Engine;
 
-constexpr int kPatienceMs = 120'000;
+constexpr std::chrono::milliseconds kPatience = std::chrono::minutes(2);
 
 std::vector<char*> EnvironmentWithoutDisplay() {
   std::vector<char*> kept;
@@ -62,9 +63,18 @@ Process::~Process() {
   close(pipe_);
 }
 
-bool Process::WaitForOutput(const std::string& text) {
+bool Process::WaitForOutput(const std::string& text,
+                            std::optional<std::chrono::milliseconds> within) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = within ? Clock::now() + *within : Clock::time_point::max();
   while (output_.find(text) == std::string::npos) {
-    if (!ReadMore()) return false;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left <= std::chrono::milliseconds(0)) {
+      Signal(SIGKILL);
+      return false;
+    }
+    if (!ReadMore(std::min(left, kPatience))) return false;
   }
   return true;
 }
@@ -75,7 +85,7 @@ void Process::Signal(int signal) const {
 
 int Process::WaitForExit() {
   if (!exitCode_) {
-    while (ReadMore()) {
+    while (ReadMore(kPatience)) {
     }
     int status = 0;
     waitpid(id_, &status, 0);
@@ -84,9 +94,9 @@ int Process::WaitForExit() {
   return *exitCode_;
 }
 
-bool Process::ReadMore() {
+bool Process::ReadMore(std::chrono::milliseconds patience) {
   pollfd watched{.fd = pipe_, .events = POLLIN};
-  if (poll(&watched, 1, kPatienceMs) <= 0) {
+  if (poll(&watched, 1, static_cast<int>(patience.count())) <= 0) {
     Signal(SIGKILL);
     return false;
   }

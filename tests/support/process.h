@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +21,10 @@ class Process {
 
   pid_t Id() const { return id_; }
 
-  /// Reads on until it has written `text`. False if it ends, or is silent for two minutes, first.
-  bool WaitForOutput(const std::string& text);
+  /// Reads on until it has written `text`. False if it ends, is silent for two minutes, or has
+  /// not written it `within` that time, first; and then it is killed unless it ended.
+  bool WaitForOutput(const std::string& text,
+                     std::optional<std::chrono::milliseconds> within = std::nullopt);
   void Signal(int signal) const;
   /// Its exit code, or 128 plus the signal that killed it.
   int WaitForExit();
@@ -30,7 +33,7 @@ class Process {
   const std::string& Output() const { return output_; }
 
  private:
-  bool ReadMore();
+  bool ReadMore(std::chrono::milliseconds patience);
 
   pid_t id_ = 0;
   int pipe_ = -1;
