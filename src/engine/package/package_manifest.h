@@ -39,9 +39,10 @@ struct BundleInfo {
 /// vouches for the manifest and, through it, for every bundle.
 class PackageManifest {
  public:
-  /// The most that a version file or a manifest may hold.
+  /// The most bytes that the text of a manifest may have.
+  static constexpr std::int64_t kLargestText = std::int64_t{16} << 20;
+  /// And of a version file.
   static constexpr std::size_t kLargestVersionText = std::size_t{1} << 10;
-  static constexpr std::size_t kLargestText = std::size_t{16} << 20;
 
   static std::string VersionFileName(const std::string& package) { return package + ".version"; }
   /// A format error unless `version` has the form of one, so that it cannot lead to another folder.
