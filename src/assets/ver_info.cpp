@@ -21,6 +21,8 @@ using StatusFields::Flag;
 using StatusFields::Text;
 
 constexpr int kTimeoutSeconds = 10;
+// The document holds a few records; this leaves room for a hundred times what they take.
+constexpr std::size_t kLargestStatus = std::size_t{1} << 20;
 
 struct Maintenance {
   bool on = false;
@@ -44,8 +46,8 @@ Engine::Task<Json> FetchStatus() {
   address += address.find('?') == std::string::npos ? "?" : "&";
   address += "stage=" + GameSetting::RuntimeStage();
 
-  const Engine::HttpResponse response =
-      co_await Engine::Http::Get({.url = address, .timeoutSeconds = kTimeoutSeconds});
+  const Engine::HttpResponse response = co_await Engine::Http::Get(
+      {.url = address, .timeoutSeconds = kTimeoutSeconds, .largestBody = kLargestStatus});
   if (!response.Succeeded()) {
     Log::Warning("VerInfo fetch status failed [" + address + "]: " + response.error);
   }

@@ -180,7 +180,11 @@ void SBSTerrainLayers::SetBuiltinCells(const std::vector<CellId>& cells,
   }
   builtin_.clear();
   for (const auto& [cell, terrainId] : cells) {
-    if (terrainId > 0) builtin_[cell] = terrainId;
+    if (terrainId > 0) {
+      builtin_[cell] = terrainId;
+    } else {
+      builtin_.erase(cell);
+    }
   }
   IndexBuiltin();
   if (groundRect.width > 0 && groundRect.height > 0) GroundRect = groundRect;

@@ -111,14 +111,29 @@ struct Target {
   const char* name;
   const char* path;
   const char* line;
+  /// What the log says of an endless body: the cap that ended it.
+  const char* endless;
+  /// The longest that the player's own limits let it take from its first request for the target
+  /// to the line: the time limit or the limit on silence of each attempt, and the attempts made.
+  std::chrono::seconds limit;
 };
 
 const std::vector<Target> kTargets = {
-    {"Status", "status.json", "[ERR] VerInfo.Init failed"},
-    {"Manifest", "/Res_", "[ERR] UpdatePackageManifest failed"},
-    {"Bundle", ".zip", "[ERR] operation:BundleDownloader error:cannot download the bundle"},
-    {"Module", "/hu/", "[ERR] [AssetLoader] DownloadFile Fail"},
+    // One attempt, with a time limit of 10 s.
+    {"Status", "status.json", "[ERR] VerInfo.Init failed", "the body is larger than 1 MiB", 10s},
+    // One attempt, with a time limit of 60 s.
+    {"Manifest", "/Res_", "[ERR] UpdatePackageManifest failed", "the body is larger than 16 MiB",
+     60s},
+    // Four attempts, each ended by 30 s of silence.
+    {"Bundle", ".zip", "[ERR] operation:BundleDownloader error:cannot download the bundle",
+     "has more than", 4 * 30s},
+    // One attempt, ended by 30 s of silence.
+    {"Module", "/hu/", "[ERR] [AssetLoader] DownloadFile Fail", "the body is larger than 512 MiB",
+     30s},
 };
+
+/// What a slow machine may add to the player's own limits.
+constexpr std::chrono::seconds kSlowMachine = 60s;
 
 /// What the log says of a fault, where that is the same for every target.
 const char* ReasonOf(Fault fault) {
@@ -143,9 +158,15 @@ TEST_P(LyingServerTest, EndsInThePopupAndSpoilsNothing) {
   const auto [target, fault] = GetParam();
   const std::set<Path> before = Surroundings();
   site.Break(target.path, fault);
-  ExpectToEndInThePopup(*StartWatchedPlayer(), target.line);
+  const auto player = StartWatchedPlayer();
+  AwaitPlayer([&] { return site.Requests(target.path) > 0; });
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(player->WaitForOutput(target.line)) << player->Output();
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, target.limit + kSlowMachine)
+      << "longer than the player's own limits allow";
+  ExpectToEndInThePopup(*player, target.line);
   EXPECT_THAT(LogFiles(), HasSubstr(std::string(target.line).substr(6)));
-  EXPECT_THAT(LogFiles(), HasSubstr(ReasonOf(fault)));
+  EXPECT_THAT(LogFiles(), HasSubstr(fault == Fault::Endless ? target.endless : ReasonOf(fault)));
   EXPECT_EQ(Surroundings(), before);
 
   site.Mend();

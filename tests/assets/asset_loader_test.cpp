@@ -170,6 +170,14 @@ TEST_F(PackageTest, WithoutAVersionFromTheGateItAsksTheCdn) {
   EXPECT_EQ(AssetLoader::ResVersion(), ReadFile(site.Folder() / "dev/1/res/Android/Res.version"));
 }
 
+TEST_F(PackageTest, AVersionFileOrManifestPastItsCapFailsAsSoonAsItIsRead) {
+  EditStatus([](Json& status) { status["ver_info"].erase("res_ver"); });
+  site.Break(".version", Fault::Endless);
+  EXPECT_ERROR(UpdatePackage(), WebRequest, "the body is larger than 1 KiB");
+  site.Break("/Res_", Fault::Endless);
+  EXPECT_ERROR(UpdatePackage(), WebRequest, "the body is larger than 16 MiB");
+}
+
 TEST_F(PackageTest, CleansTheCacheEverySeventhDay) {
   host.SetPlatform(Platform::Android);
   const DateTime first = std::chrono::sys_days(2026y / 3 / 1) + 12h;

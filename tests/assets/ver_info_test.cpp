@@ -88,6 +88,18 @@ TEST_F(VerInfoTest, AMalformedDocumentFailsTheUpdate) {
   EXPECT_ERROR(Await(VerInfo::Init()), InvalidOperation, "StatusSvcUrl 未配置");
 }
 
+TEST_F(VerInfoTest, ADocumentPastAMegabyteFailsTheUpdateAsSoonAsItIsRead) {
+  std::string entries = "{}";
+  for (int i = 1; i < 300'000; ++i) entries += ",{}";
+  Update(R"("appver": [)" + entries + "]");
+  EXPECT_EQ(VerInfo::AppVerEntries().size(), 300'000);
+
+  Serve(R"("pad": ")" + std::string(1 << 20, ' ') + '"');
+  EXPECT_ERROR(Await(VerInfo::Update()), WebRequest, "the body is larger than 1 MiB");
+  site.Break("status", Testing::Fault::Endless);
+  EXPECT_ERROR(Await(VerInfo::Update()), WebRequest, "the body is larger than 1 MiB");
+}
+
 TEST_F(VerInfoTest, CheckMaintenanceChangesNothingElseAndNeverFails) {
   Update(R"("maint": null)");
   Serve(R"("ver_info": {"server_url": "other"}, "maint": {"on": true, "msg": "soon"})");

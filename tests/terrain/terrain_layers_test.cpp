@@ -141,6 +141,19 @@ TEST_F(TerrainTest, BuiltinIdsFollowEveryChangeInsideBesideAndFarFromTheWorld) {
   EXPECT_EQ(terrain->GetBuiltinTerrainId(INT_MIN, INT_MAX), 0);
   EXPECT_EQ(terrain->GetBuiltinTerrainId(INT_MAX, INT_MIN), 0);
   EXPECT_EQ(terrain->GetBuiltinTerrainId(2, 1), kSand);
+
+  // A cell listed again takes its later id, and one of 0 or less removes it.
+  terrain->SetBuiltinCells({{{2, 2}, kRoad},
+                            {{2, 2}, kSand},
+                            {{3, 3}, kWater},
+                            {{3, 3}, 0},
+                            {{4, 4}, kRoad},
+                            {{4, 4}, -1},
+                            {{4, 4}, kWater}},
+                           {0, 0, 8, 8});
+  expectAsListed("a world that lists cells twice");
+  EXPECT_THAT(terrain->BuiltinCells(),
+              UnorderedElementsAre(std::pair(Vec2i(2, 2), kSand), std::pair(Vec2i(4, 4), kWater)));
 }
 
 TEST_F(TerrainTest, SettledCellsMayBeChangedWhileTheyAreEnumerated) {

@@ -25,7 +25,14 @@ std::string Cut(std::string_view text, std::size_t room) {
   const auto note = [](std::size_t leftOut) { return Format(" … [{0} bytes left out]", leftOut); };
   // The note of a shorter cut is no longer.
   std::size_t kept = room - std::min(room, note(text.size()).size());
-  while (kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) --kept;
+  // A character has at most three bytes after its first; past them the text is not UTF-8 there,
+  // and the cut stays where it was.
+  const auto follows = [&](std::size_t at) {
+    return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  };
+  const std::size_t full = kept;
+  while (kept > 0 && full - kept < 3 && follows(kept)) --kept;
+  if (follows(kept)) kept = full;
   return std::string(text.substr(0, kept)) + note(text.size() - kept);
 }
 

@@ -27,6 +27,13 @@ class HttpSink {
   virtual void Finish() = 0;
 };
 
+namespace Http {
+
+/// The most that a body kept in memory may hold, where a request does not ask for less.
+constexpr std::size_t kMaxBodyBytes = std::size_t{512} << 20;
+
+}  // namespace Http
+
 /// Of the requests that share a lane, at most `width` run at a time, in the order made.
 struct HttpLane {
   int width = 1;
@@ -38,8 +45,11 @@ struct HttpRequest {
   std::vector<std::string> retryUrls;
   /// For one attempt; 0 sets no limit. An attempt also fails after 30 seconds without a byte.
   int timeoutSeconds = 0;
-  /// Without one the body is kept in memory, up to `Http::kMaxBodyBytes`.
+  /// Without one the body is kept in memory.
   std::shared_ptr<HttpSink> sink;
+  /// Of a body kept in memory. One that is larger fails the attempt as soon as that is known:
+  /// from its stated length, or from the first byte past this many.
+  std::size_t largestBody = Http::kMaxBodyBytes;
   std::shared_ptr<const HttpLane> lane;
 };
 
@@ -59,8 +69,6 @@ struct HttpResponse {
 /// transfer for a frame. Certificates and host names are verified, and a redirect never leads from
 /// https to http.
 namespace Http {
-
-constexpr std::size_t kMaxBodyBytes = std::size_t{512} << 20;
 
 /// Ends when the request is done, whatever its result. Only `token` makes the task fail, and it
 /// also stops the transfer.

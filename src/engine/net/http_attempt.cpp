@@ -18,6 +18,7 @@ constexpr long kBufferBytes = 128L << 10;
 HttpAttempt::HttpAttempt(std::string url, const HttpRequest& request)
     : handle_(curl_easy_init(), curl_easy_cleanup),
       sink_(request.sink),
+      largestBody_(request.largestBody),
       response_{.url = std::move(url)} {
   CURL* curl = Handle();
   curl_easy_setopt(curl, CURLOPT_URL, response_.url.c_str());
@@ -36,12 +37,17 @@ HttpAttempt::HttpAttempt(std::string url, const HttpRequest& request)
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &OnConnected);
   curl_easy_setopt(curl, CURLOPT_PREREQDATA, this);
+  if (!sink_) {
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(largestBody_));
+  }
 }
 
 HttpResponse HttpAttempt::Conclude(CURLcode code) {
   long status = 0;
   curl_easy_getinfo(Handle(), CURLINFO_RESPONSE_CODE, &status);
-  if (code != CURLE_OK && code != CURLE_HTTP_RETURNED_ERROR) {
+  if (code == CURLE_FILESIZE_EXCEEDED) {
+    Fail(HttpResult::DataProcessingError, TooLarge());
+  } else if (code != CURLE_OK && code != CURLE_HTTP_RETURNED_ERROR) {
     std::string error = curlError_[0] ? curlError_.data() : curl_easy_strerror(code);
     // libcurl names the host that it failed to reach, which may be a proxy that the user forgot.
     const char* last = nullptr;
@@ -91,12 +97,19 @@ void HttpAttempt::Take(std::string_view bytes) {
   if (sink_) {
     BeginSinkOnce();
     sink_->Write(bytes);
-  } else if (response_.body.size() + bytes.size() <= Http::kMaxBodyBytes) {
+  } else if (bytes.size() <= largestBody_ - response_.body.size()) {
     response_.body += bytes;
   } else {
-    throw Error(ErrorKind::WebRequest,
-                Format("the body is larger than {0} MiB", Http::kMaxBodyBytes >> 20));
+    throw Error(ErrorKind::WebRequest, TooLarge());
   }
+}
+
+std::string HttpAttempt::TooLarge() const {
+  constexpr std::size_t kKiB = 1024;
+  const std::string size = largestBody_ % (kKiB * kKiB) == 0 ? Format("{0} MiB", largestBody_ >> 20)
+                           : largestBody_ % kKiB == 0        ? Format("{0} KiB", largestBody_ >> 10)
+                                                             : Format("{0} bytes", largestBody_);
+  return "the body is larger than " + size;
 }
 
 void HttpAttempt::BeginSinkOnce() {

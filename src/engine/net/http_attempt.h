@@ -29,10 +29,12 @@ class HttpAttempt {
   void Take(std::string_view bytes);
   void BeginSinkOnce();
   void Fail(HttpResult result, std::string error);
+  std::string TooLarge() const;
 
   std::array<char, CURL_ERROR_SIZE> curlError_{};
   std::unique_ptr<CURL, void (*)(CURL*)> handle_;
   std::shared_ptr<HttpSink> sink_;
+  std::size_t largestBody_;
   HttpResponse response_;
   bool sinkBegun_ = false;
   bool wasSecure_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -40,6 +41,8 @@ class PackageManifest {
  public:
   /// The most bytes that the text of a manifest may have.
   static constexpr std::int64_t kLargestText = std::int64_t{16} << 20;
+  /// And of a version file.
+  static constexpr std::size_t kLargestVersionText = std::size_t{1} << 10;
 
   static std::string VersionFileName(const std::string& package) { return package + ".version"; }
   /// A format error unless `version` has the form of one, so that it cannot lead to another folder.

@@ -72,7 +72,8 @@ Task<std::string> PackageStore::ReadVersion(bool appendTimeStamp, int timeoutSec
   const std::string fileName = PackageManifest::VersionFileName(package_);
   const std::string query =
       appendTimeStamp ? Format("?{0}", Time::Wall().time_since_epoch().count()) : "";
-  const std::string version = Trim(remote_ ? co_await Fetch(fileName, query, timeoutSeconds)
+  const std::string version = Trim(remote_ ? co_await Fetch(fileName, query, timeoutSeconds,
+                                                            PackageManifest::kLargestVersionText)
                                            : ReadFile(ShippedFile(fileName)));
   // An error page must fail here, where a retry asks again, and not pass for a version.
   PackageManifest::FileName(package_, version);
@@ -89,7 +90,8 @@ Task<std::shared_ptr<const PackageManifest>> PackageStore::ReadManifest(std::str
   const Path cached = ManifestCache() / fileName;
   if (auto manifest = ReadIfSound(cached, PackageManifest::kLargestText, read)) co_return manifest;
 
-  const std::string text = co_await Fetch(fileName, "", timeoutSeconds);
+  const std::string text = co_await Fetch(fileName, "", timeoutSeconds,
+                                          static_cast<std::size_t>(PackageManifest::kLargestText));
   auto manifest = std::make_shared<const PackageManifest>(text, version);
   WriteOwnFile(TheHost().dataFolder, cached, text);
   co_return manifest;
@@ -164,9 +166,11 @@ Path PackageStore::ShippedFile(const std::string& fileName) const {
   return TheHost().StreamingAssetsFolder() / package_ / fileName;
 }
 
-Task<std::string> PackageStore::Fetch(std::string fileName, std::string query, int timeoutSeconds) {
-  HttpResponse response = co_await Http::Get(
-      {.url = remote_->GetRemoteMainURL(fileName) + query, .timeoutSeconds = timeoutSeconds});
+Task<std::string> PackageStore::Fetch(std::string fileName, std::string query, int timeoutSeconds,
+                                      std::size_t largest) {
+  HttpResponse response = co_await Http::Get({.url = remote_->GetRemoteMainURL(fileName) + query,
+                                              .timeoutSeconds = timeoutSeconds,
+                                              .largestBody = largest});
   response.EnsureSuccess();
   co_return std::move(response.body);
 }

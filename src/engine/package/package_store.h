@@ -55,7 +55,8 @@ class PackageStore : public std::enable_shared_from_this<PackageStore> {
   Path ShippedFile(const std::string& fileName) const;
   Path BundleCache() const { return cache_ / "bundles"; }
   Path ManifestCache() const { return cache_ / "manifests"; }
-  Task<std::string> Fetch(std::string fileName, std::string query, int timeoutSeconds);
+  Task<std::string> Fetch(std::string fileName, std::string query, int timeoutSeconds,
+                          std::size_t largest);
 
   std::string package_;
   std::shared_ptr<const RemoteAddresses> remote_;

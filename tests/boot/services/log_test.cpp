@@ -103,31 +103,39 @@ TEST_F(Logging, RollsOverWhenFullAndKeepsFiveFiles) {
 
 TEST_F(Logging, CutsALineThatNoFileCouldHold) {
   std::filesystem::create_directories(logs);
-  Log::Configure(LogLevel::Debug, std::make_shared<LogFileSink>(logs / "a.log"));
-  Log::Debug("before");
-  std::string message;  // of three bytes a character, so that a cut at any byte could split one
-  while (message.size() < 2 * LogFileSink::kFileSizeLimit) message += "下载";
-  Log::Debug(message);
-  Log::Debug("after");
-  Log::CloseAndFlush();
+  // Characters of three bytes, so that a cut at any byte could split one; and bytes that begin
+  // no character, which the cut does not step back over to the start of the text.
+  for (const auto& [name, piece, width] :
+       {std::tuple("a", "下载", 3), std::tuple("b", "\x80", 1)}) {
+    SCOPED_TRACE(name);
+    const auto file = [&](const char* suffix) { return logs / (name + std::string(suffix)); };
+    Log::Configure(LogLevel::Debug, std::make_shared<LogFileSink>(file(".log")));
+    Log::Debug("before");
+    std::string message;
+    while (message.size() < 2 * LogFileSink::kFileSizeLimit) message += piece;
+    Log::Debug(message);
+    Log::Debug("after");
+    Log::CloseAndFlush();
 
-  EXPECT_THAT(Files(), ElementsAre("a.log", "a_001.log", "a_002.log"));
-  for (const std::string& name : Files()) {
-    EXPECT_LE(std::filesystem::file_size(logs / name), LogFileSink::kFileSizeLimit) << name;
+    for (const char* suffix : {".log", "_001.log", "_002.log"}) {
+      ASSERT_TRUE(std::filesystem::exists(file(suffix))) << suffix;
+      EXPECT_LE(std::filesystem::file_size(file(suffix)), LogFileSink::kFileSizeLimit) << suffix;
+    }
+    EXPECT_FALSE(std::filesystem::exists(file("_003.log")));
+    EXPECT_THAT(Engine::ReadFile(file(".log")), EndsWith("] before\n"));
+    EXPECT_THAT(Engine::ReadFile(file("_002.log")), EndsWith("] after\n"));
+
+    const std::string line = Engine::ReadFile(file("_001.log"));
+    EXPECT_GT(line.size(), LogFileSink::kFileSizeLimit - 40);
+    const std::size_t start = line.find("] ") + 2;
+    const std::size_t note = line.rfind(" … [");
+    ASSERT_NE(note, std::string::npos);
+    const std::string kept = line.substr(start, note - start);
+    EXPECT_EQ(kept.size() % width, 0);
+    EXPECT_EQ(kept, message.substr(0, kept.size()));
+    EXPECT_EQ(line.substr(note),
+              Engine::Format(" … [{0} bytes left out]\n", message.size() - kept.size()));
   }
-  EXPECT_THAT(Engine::ReadFile(logs / "a.log"), EndsWith("] before\n"));
-  EXPECT_THAT(Engine::ReadFile(logs / "a_002.log"), EndsWith("] after\n"));
-
-  const std::string line = Engine::ReadFile(logs / "a_001.log");
-  EXPECT_GT(line.size(), LogFileSink::kFileSizeLimit - 40);
-  const std::size_t start = line.find("] ") + 2;
-  const std::size_t note = line.rfind(" … [");
-  ASSERT_NE(note, std::string::npos);
-  const std::string kept = line.substr(start, note - start);
-  EXPECT_EQ(kept.size() % 3, 0);
-  EXPECT_EQ(kept, message.substr(0, kept.size()));
-  EXPECT_EQ(line.substr(note),
-            Engine::Format(" … [{0} bytes left out]\n", message.size() - kept.size()));
 }
 
 TEST_F(Logging, ALineCutAtTheLimitKeepsItsTemplateAndItsError) {

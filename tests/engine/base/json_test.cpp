@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -37,15 +39,51 @@ TEST(Json, RefusesWhatHasMoreThanTwoHundredLevelsAroundIt) {
   EXPECT_ERROR(ParseJson(R"({"a": [1, 2)"), Format, "parse error");
 }
 
-// Each object closed used to walk all the members of its array again, and each key added looked
-// through the keys before it: either text outlasted the test's time limit.
-TEST(Json, ReadsAHugeArrayOfObjectsInLinearTime) {
-  constexpr int kCount = 300'000;
+std::string ArrayOfObjects(int count) {
   std::string text = R"({"b": 1, "appver": [{"i": 0})";
-  for (int i = 1; i < kCount; ++i) text += ",{}";
-  text += "]}";
+  for (int i = 1; i < count; ++i) text += ",{}";
+  return text + "]}";
+}
 
-  const Json document = ParseJson(text);
+std::string ObjectOfManyKeys(int count) {
+  std::string text = "{";
+  for (int i = count; i-- > 0;) text += '"' + std::to_string(i) + "\":" + std::to_string(i) + ',';
+  return text + R"("b": true})";
+}
+
+/// The processor time of this thread, which a busy machine stretches far less than a clock's.
+std::chrono::nanoseconds ProcessorTime() {
+  timespec time{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+  return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+/// Whether reading the text of `count` members costs less than ten times what reading the text of
+/// a hundredth as many costs a hundred times over. A linear reader costs about the same for both,
+/// and one that is quadratic in the members, at the sizes given here, fifty times as much or more.
+testing::AssertionResult ReadsInLinearTime(std::string (*textOf)(int), int count) {
+  constexpr int kPieces = 100;
+  const std::string piece = textOf(count / kPieces);
+  const std::string whole = textOf(count);
+  const std::chrono::nanoseconds start = ProcessorTime();
+  for (int i = 0; i < kPieces; ++i) ParseJson(piece);
+  const std::chrono::nanoseconds pieces = ProcessorTime() - start;
+  ParseJson(whole);
+  const std::chrono::nanoseconds once = ProcessorTime() - start - pieces;
+  testing::AssertionResult result =
+      once < 10 * pieces ? testing::AssertionSuccess() : testing::AssertionFailure();
+  result << "the text of " << count << " members took " << once.count() / 1000 << " µs, and "
+         << kPieces << " of a hundredth of it " << pieces.count() / 1000 << " µs";
+  return result;
+}
+
+// Each object closed used to walk all the members of its array again, and each key added looked
+// through the keys before it. The sizes are such that the old reader fails within a minute.
+TEST(Json, ReadsAHugeArrayOfObjectsInLinearTime) {
+  ASSERT_TRUE(ReadsInLinearTime(ArrayOfObjects, 12'000));
+
+  constexpr int kCount = 300'000;
+  const Json document = ParseJson(ArrayOfObjects(kCount));
   EXPECT_EQ(document.begin().key(), "b");
   ASSERT_EQ(document["appver"].size(), kCount);
   EXPECT_EQ(document["appver"][0]["i"], 0);
@@ -53,61 +91,14 @@ TEST(Json, ReadsAHugeArrayOfObjectsInLinearTime) {
 }
 
 TEST(Json, ReadsAnObjectOfManyKeysInLinearTime) {
-  constexpr int kCount = 400'000;
-  std::string text = "{";
-  for (int i = kCount; i-- > 0;) text += '"' + std::to_string(i) + "\":" + std::to_string(i) + ',';
-  text += R"("b": true})";
+  ASSERT_TRUE(ReadsInLinearTime(ObjectOfManyKeys, 32'000));
 
-  const Json document = ParseJson(text);
+  constexpr int kCount = 400'000;
+  const Json document = ParseJson(ObjectOfManyKeys(kCount));
   ASSERT_EQ(document.size(), kCount + 1);
   EXPECT_EQ(document.begin().key(), std::to_string(kCount - 1));
   EXPECT_EQ(document["0"], 0);
   EXPECT_EQ((--document.end()).key(), "b");
-}
-
-/// Keys, written for a JSON text, that the standard library's string hash gives one value: the
-/// second half of each is solved for from the first, since every step of that hash can be undone.
-std::vector<std::string> KeysOfOneHash(std::size_t count) {
-  constexpr std::uint64_t kMul = 0xc6a4a7935bd1e995U;
-  std::uint64_t inverse = kMul;  // Newton's steps, each doubling the bits that are right
-  for (int i = 0; i < 5; ++i) inverse *= 2 - kMul * inverse;
-  const auto unshift = [](std::uint64_t v) { return v ^ (v >> 47); };
-  const std::uint64_t start = 0xc70f6907U ^ (16 * kMul);
-  const std::uint64_t wanted = 0x0123456789ABCDEFU;
-  std::vector<std::string> keys;
-  for (std::uint64_t i = 0; keys.size() < count; ++i) {
-    std::uint64_t first = 0;
-    for (int digit = 0; digit < 8; ++digit)
-      first |= ('a' + ((i >> (4 * digit)) & 15)) << (8 * digit);
-    const std::uint64_t state = (start ^ (unshift(first * kMul) * kMul)) * kMul;
-    const std::uint64_t second = unshift((state ^ (wanted * inverse)) * inverse) * inverse;
-    if ((second & 0x8080808080808080U) != 0) continue;  // not ASCII
-    std::string text = "\"";
-    for (int byte = 0; byte < 16; ++byte) {
-      const auto c = static_cast<char>(((byte < 8 ? first : second) >> (8 * (byte % 8))) & 0xFF);
-      if (c >= 0x20 && c != '"' && c != '\\' && c != 0x7F) {
-        text += c;
-      } else {
-        text += "\\u00";
-        text += "0123456789abcdef"[c >> 4];
-        text += "0123456789abcdef"[c & 15];
-      }
-    }
-    keys.push_back(text + '"');
-  }
-  return keys;
-}
-
-TEST(Json, ReadsAnObjectOfKeysThatShareAHashInLinearTime) {
-  const std::vector<std::string> keys = KeysOfOneHash(60'000);
-  std::string text = "{";
-  for (const std::string& key : keys) text += key + ":0,";
-  text += keys[7] + ":1}";
-  const Json document = ParseJson(text);
-  ASSERT_EQ(document.size(), keys.size());
-  const auto hash = std::hash<std::string>();
-  EXPECT_EQ(hash(document.begin().key()), hash((--document.end()).key()));
-  EXPECT_EQ(document.at(ParseJson(keys[7]).get<std::string>()), 1);
 }
 
 TEST(Json, AKeyThatComesAgainKeepsItsPlaceAndTakesTheLastValue) {

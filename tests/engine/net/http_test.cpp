@@ -57,6 +57,23 @@ TEST_F(HttpTest, EndsWithTheKindOfItsFailure) {
   }
 }
 
+TEST_F(HttpTest, ABodyPastItsCapFailsAsSoonAsThatIsKnown) {
+  EXPECT_EQ(Get({.url = url, .largestBody = 10}).body, "0123456789");
+  // From its stated length, and from its bytes where none is stated.
+  const std::vector<std::tuple<std::optional<Fault>, std::size_t, const char*>> cases = {
+      {{}, 9, "the body is larger than 9 bytes"},
+      {Fault::Endless, 4 << 10, "the body is larger than 4 KiB"},
+      {Fault::Endless, 3 << 20, "the body is larger than 3 MiB"},
+  };
+  for (const auto& [fault, largest, error] : cases) {
+    if (fault) site.Break("file", *fault);
+    const HttpResponse response = Get({.url = url, .timeoutSeconds = 60, .largestBody = largest});
+    EXPECT_EQ(response.result, HttpResult::DataProcessingError) << error;
+    EXPECT_EQ(response.error, error);
+    EXPECT_EQ(response.body, "");
+  }
+}
+
 TEST_F(HttpTest, ReadsNoLocalFile) {
   EXPECT_THAT(Get({.url = "file://" + (site.Folder() / "file").string()}).error,
               HasSubstr("not supported"));
