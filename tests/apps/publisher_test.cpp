@@ -57,7 +57,7 @@ TEST_F(PublisherTest, RefusesAModuleWhoseSharedObjectIsCutOrDamaged) {
   const Path module = folder / "damaged.image";
   for (const auto& [name, image, problem] : Testing::DamagedModules()) {
     WriteFile(module, image);
-    EXPECT_ERROR(Quarn::Content::Publish({source, module, site.Url(), folder}), Format, problem)
+    EXPECT_ERROR(Quarn::Content::Publish({source, module, site.Url(), folder}), Content, problem)
         << name;
   }
   EXPECT_EQ(ReadFile(site.Folder() / "status.json"), status);
