@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <ranges>
 
 #include "engine/base/error.h"
 #include "engine/base/format.h"
@@ -15,6 +17,12 @@ struct AuthoredValue::Document {
   std::string path;
   AssetSource& source;
   Json root;
+};
+
+struct AuthoredValue::Step {
+  std::shared_ptr<const Step> from;
+  std::string member;  // unless it is an item of a list
+  std::optional<std::size_t> item;
 };
 
 AuthoredValue AuthoredValue::Parse(const AssetFile& file) {
@@ -69,7 +77,7 @@ std::vector<AuthoredValue> AuthoredValue::Items() const {
   Expect(IsList(), "a list");
   std::vector<AuthoredValue> items;
   for (const Json& item : *json_) {
-    items.push_back(Below(item, "[" + std::to_string(items.size()) + "]"));
+    items.push_back(Below(item, {.item = items.size()}));
   }
   return items;
 }
@@ -78,7 +86,7 @@ std::vector<std::pair<std::string, AuthoredValue>> AuthoredValue::Members() cons
   Expect(IsRecord(), "an object");
   std::vector<std::pair<std::string, AuthoredValue>> members;
   for (const auto& [name, member] : json_->items()) {
-    members.emplace_back(name, Below(member, "." + name));
+    members.emplace_back(name, Below(member, {.member = name}));
   }
   return members;
 }
@@ -87,7 +95,7 @@ std::optional<AuthoredValue> AuthoredValue::Find(const std::string& member) cons
   Expect(IsRecord(), "an object");
   const auto found = json_->find(member);
   if (found == json_->end()) return std::nullopt;
-  return Below(*found, "." + member);
+  return Below(*found, {.member = member});
 }
 
 AuthoredValue AuthoredValue::Member(const std::string& name) const {
@@ -103,7 +111,7 @@ void AuthoredValue::AllowOnly(std::initializer_list<std::string_view> members) c
 }
 
 void AuthoredValue::Fail(const std::string& problem) const {
-  const std::string place = place_.starts_with('.') ? place_.substr(1) : place_;
+  const std::string place = Place();
   throw Error(ErrorKind::Content,
               Format("{0}{1}{2}: {3}", FilePath(), place.empty() ? "" : " at ", place, problem));
 }
@@ -117,8 +125,9 @@ void AuthoredValue::Blame(const std::function<void()>& step) const {
 }
 
 AuthoredValue AuthoredValue::Top() const {
-  AuthoredValue top = Below(document_->root, "");
-  top.place_.clear();
+  AuthoredValue top = *this;
+  top.json_ = &document_->root;
+  top.place_ = nullptr;
   return top;
 }
 
@@ -139,11 +148,27 @@ Object& AuthoredValue::Resolve(bool (*accepts)(Object&), const std::type_info& w
   return *target;
 }
 
-AuthoredValue AuthoredValue::Below(const Json& json, const std::string& step) const {
+AuthoredValue AuthoredValue::Below(const Json& json, Step step) const {
   AuthoredValue value = *this;
   value.json_ = &json;
-  value.place_ += step;
+  step.from = place_;
+  value.place_ = std::make_shared<const Step>(std::move(step));
   return value;
+}
+
+std::string AuthoredValue::Place() const {
+  std::vector<const Step*> steps;
+  for (const Step* step = place_.get(); step; step = step->from.get()) steps.push_back(step);
+  std::string place;
+  for (const Step* step : std::views::reverse(steps)) {
+    if (step->item) {
+      place += "[" + std::to_string(*step->item) + "]";
+    } else {
+      if (!place.empty()) place += '.';
+      place += step->member;
+    }
+  }
+  return place;
 }
 
 void AuthoredValue::Expect(bool holds, const char* kind) const {

@@ -61,16 +61,21 @@ class AuthoredValue {
 
  private:
   struct Document;
+  struct Step;
 
   AuthoredValue() = default;
 
-  AuthoredValue Below(const nlohmann::ordered_json& json, const std::string& step) const;
+  AuthoredValue Below(const nlohmann::ordered_json& json, Step step) const;
+  /// Where it stands, such as "children[0].name"; empty for the whole file.
+  std::string Place() const;
   void Expect(bool holds, const char* kind) const;
 
   std::shared_ptr<const Document> document_;
   std::shared_ptr<const Resolver> resolver_;
   const nlohmann::ordered_json* json_ = nullptr;
-  std::string place_;
+  // The last step of the way here. Values below one share it, so that a long list under a long
+  // name does not repeat that name in each of its items.
+  std::shared_ptr<const Step> place_;
 };
 
 }  // namespace Engine

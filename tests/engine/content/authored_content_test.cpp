@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include "engine/content/asset_source.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
@@ -50,6 +52,12 @@ class Cook : public Labelled {
   }
 };
 ENGINE_REGISTER_TYPE(Cook);
+
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 class AuthoredContent : public Testing::EngineTest {
  public:
@@ -126,6 +134,20 @@ TEST_F(AuthoredContent, WhatIsWrongIsNamedWithItsFileAndPlace) {
   WriteResource("Scenes/bad.json",
                 R"({"objects": [{"components": [{"type": "Cook", "pan": ".."}]}]})");
   EXPECT_ERROR(Scenes::Load("bad"), Content, R"(pan: there is no SceneObject at "..")");
+}
+
+TEST_F(AuthoredContent, TheItemsOfALongListUnderALongNameShareThatName) {
+  const std::string name(16 * 1024, 'n');
+  std::string text = R"({")" + name + R"(": [0)";
+  for (int item = 0; item < 20'000; ++item) text += ",0";
+  text += "]}";
+  const AuthoredValue top = AuthoredValue::Parse({"Long.json", text, BuiltInResources()});
+
+  const long before = PeakKilobytes();
+  const std::vector<AuthoredValue> items = top.Member(name).Items();
+  EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "kilobytes, where a copy of the name each "
+                                                    "would take 320 megabytes";
+  EXPECT_ERROR(items.back().AsText(), Content, name + "[20000]: expected a text, found number");
 }
 
 TEST_F(AuthoredContent, TemplatesWithinTemplatesCannotExhaustTheStack) {
