@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ranges>
@@ -12,6 +13,11 @@
 #include "engine/base/type_name.h"
 
 namespace Engine {
+namespace {
+
+constexpr const char* kOutOfMemory = "there is not enough memory to read it";
+
+}  // namespace
 
 struct AuthoredValue::Document {
   std::string path;
@@ -31,6 +37,8 @@ AuthoredValue AuthoredValue::Parse(const AssetFile& file) {
     value.document_ = std::make_shared<Document>(file.path, file.source, ParseJson(file.bytes));
   } catch (const Error& error) {
     throw Error(ErrorKind::Content, file.path + ": " + error.Message());
+  } catch (const std::bad_alloc&) {
+    throw Error(ErrorKind::Content, file.path + ": " + kOutOfMemory);
   }
   value.json_ = &value.document_->root;
   return value;
@@ -116,9 +124,13 @@ void AuthoredValue::Fail(const std::string& problem) const {
               Format("{0}{1}{2}: {3}", FilePath(), place.empty() ? "" : " at ", place, problem));
 }
 
+void AuthoredValue::FailForMemory() const { Fail(kOutOfMemory); }
+
 void AuthoredValue::Blame(const std::function<void()>& step) const {
   try {
     step();
+  } catch (const std::bad_alloc&) {
+    FailForMemory();
   } catch (...) {
     Fail(CaughtError().Message());
   }

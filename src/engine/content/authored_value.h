@@ -46,6 +46,8 @@ class AuthoredValue {
   void AllowOnly(std::initializer_list<std::string_view> members) const;
 
   [[noreturn]] void Fail(const std::string& problem) const;
+  /// For a reader that has run out of memory while it read this value.
+  [[noreturn]] void FailForMemory() const;
   /// Runs `step`, and reports its failure as one of this value.
   void Blame(const std::function<void()>& step) const;
 

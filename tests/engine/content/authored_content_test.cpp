@@ -1,5 +1,7 @@
 #include <sys/resource.h>
 
+#include <new>
+
 #include "engine/content/asset_source.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
@@ -52,6 +54,21 @@ class Cook : public Labelled {
   }
 };
 ENGINE_REGISTER_TYPE(Cook);
+
+/// A value that needs more memory than the device has, as the allocator answers it.
+struct Boulder {};
+
+void ReadAuthored(const AuthoredValue& /*from*/, Boulder& /*to*/) { throw std::bad_alloc(); }
+FieldKind FieldKindOf(std::type_identity<Boulder> /*boulder*/) { return {"boulder"}; }
+std::string WriteAuthored(const Boulder& /*boulder*/) { return "null"; }
+
+class Quarry : public Component {
+ public:
+  std::vector<Boulder> boulders;
+
+  static void Describe(Fields<Quarry>& fields) { fields.Add("boulders", &Quarry::boulders); }
+};
+ENGINE_REGISTER_TYPE(Quarry);
 
 long PeakKilobytes() {
   rusage usage{};
@@ -148,6 +165,12 @@ TEST_F(AuthoredContent, TheItemsOfALongListUnderALongNameShareThatName) {
   EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "kilobytes, where a copy of the name each "
                                                     "would take 320 megabytes";
   EXPECT_ERROR(items.back().AsText(), Content, name + "[20000]: expected a text, found number");
+}
+
+TEST_F(AuthoredContent, RunningOutOfMemoryIsAContentErrorOfTheFileAndTheField) {
+  EXPECT_ERROR(Spawn(R"({"children": [{"components": [{"type": "Quarry", "boulders": [{}]}]}]})"),
+               Content,
+               "Spawned.json at children[0].components[0].boulders: there is not enough memory");
 }
 
 TEST_F(AuthoredContent, TemplatesWithinTemplatesCannotExhaustTheStack) {
