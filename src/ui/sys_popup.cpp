@@ -17,7 +17,7 @@ constexpr const char* kMaintainMessage = "服务器维护中,请稍后再试";
 constexpr const char* kUpdateTitle = "更新提示";
 constexpr const char* kUpdateCaption = "去更新";
 constexpr const char* kContentTitle = "资源错误";
-constexpr const char* kContentMessage = "游戏资源有误，无法加载。请稍后重试，或退出游戏。";
+constexpr const char* kContentMessage = "游戏资源有误，请稍后重试。";
 
 std::string Or(const std::string& msg, const char* usual) { return msg.empty() ? usual : msg; }
 

@@ -91,7 +91,7 @@ TEST_F(PopupsTest, TakesItsAnswerOnlyAfterEnteringEvenWhileTimeStandsStill) {
 TEST_F(PopupsTest, AFailureOfContentGetsTheContentErrorAndAnyOtherTheNetworkOne) {
   const std::vector<std::pair<Error, std::string>> cases = {
       {{ErrorKind::Content, "Tree.png: bad image"},
-       "资源错误|游戏资源有误，无法加载。请稍后重试，或退出游戏。|退出游戏|重试|"},
+       "资源错误|游戏资源有误，请稍后重试。|退出游戏|重试|"},
       {{ErrorKind::WebRequest, "Failed to connect"},
        "网络异常|资源更新失败，请检查网络后重试。|退出游戏|重试|"},
       {{ErrorKind::Format, "the status is not JSON"},
