@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <cerrno>
+#include <system_error>
+
 #include "engine/base/error.h"
 #include "engine/base/format.h"
 
@@ -32,7 +35,10 @@ ContentServer::ContentServer(const Engine::Path& folder, int port)
 
   if (port == 0) port_ = http_->bind_to_any_port(kLoopback);
   if (port == 0 ? port_ < 0 : !http_->bind_to_port(kLoopback, port)) {
-    throw Error(ErrorKind::Io, Engine::Format("cannot listen on port {0}", port));
+    const std::string reason = std::system_category().message(errno);
+    throw Error(
+        ErrorKind::Io,
+        Engine::Format("cannot listen on port {0}: {1}; --port 0 picks a free one", port, reason));
   }
   // The library queues five connections, and a download opens 32 at once.
   listen(socket_, SOMAXCONN);

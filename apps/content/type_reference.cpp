@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/behavior/behavior_node.h"
 #include "engine/content/fields.h"
 #include "engine/scene/component.h"
+#include "engine/scene/object_reader.h"
+#include "engine/scene/transform.h"
 
 namespace Quarn::Content {
 namespace {
@@ -20,14 +23,22 @@ using namespace Engine;
 
 constexpr const char* kIntroduction = R"(# Content types
 
-Every type that content names with "type", the nodes of behaviour graphs, and then the records that
-their fields are made of. A field that a record leaves out keeps its default, and a former name
-still loads into its field. A colour is "#rrggbb", "#rrggbbaa", [r, g, b] or [r, g, b, a] from 0
-to 1. Layers and sorting layers are those that the app's `app.json` names; the defaults here are
-those of an app that names none of its own.
+The members of objects, every type that content names with "type", the nodes of behaviour graphs,
+and then the records that their fields are made of. A field that a record leaves out keeps its
+default, and a former name still loads into its field. A colour is "#rrggbb", "#rrggbbaa",
+[r, g, b] or [r, g, b, a] from 0 to 1. Layers and sorting layers are those that the app's
+`app.json` names; the defaults here are those of an app that names none of its own.
 
-`quarn-content types` writes this file from the types that the player knows; after a change to a
-`Describe`, run `quarn-content types > docs/content-types.md`.
+`quarn-content types` writes this file from the types that the player knows and from the object
+reader; after a change to a `Describe` or to the members that the reader takes, run
+`quarn-content types > docs/content-types.md`.
+)";
+
+constexpr const char* kObjects = R"(
+## Objects
+
+A template is the record of one object, and a scene is {"objects": [...]}, the records of its roots.
+Every member of an object's record may be left out.
 )";
 
 /// As text of a table's cell, whose own quotes are code.
@@ -76,11 +87,40 @@ std::string Section(const std::string& name, const std::string& what, const Fiel
   return text;
 }
 
+/// Its section, for members that the object reader takes itself.
+std::string Section(const std::string& name, const std::string& what,
+                    std::span<const ReaderMember> members) {
+  std::string text = "\n### " + name + "\n\n" + what;
+  text += "| member | kind | default | what it means |\n|---|---|---|---|\n";
+  for (const ReaderMember& member : members) {
+    text += "| " + Code(std::string(member.name)) + " | " + Cell(std::string(member.kind)) + " | " +
+            Cell(std::string(member.byDefault)) + " | " + Cell(std::string(member.meaning)) +
+            " |\n";
+  }
+  return text;
+}
+
+std::string ObjectSections(std::vector<const RecordType*>& records) {
+  std::string text = kObjects;
+  text += Section("An object", "", ObjectReader::ObjectMembers());
+  const auto blank = std::make_shared<Transform>();
+  text +=
+      Section("Transform",
+              "The fields of an object's transform, which are members of the object's record.\n\n",
+              FieldsOf<Transform>(), blank.get(), records);
+  text += Section("A component",
+                  "A record in an object's \"components\" has these members besides the fields of "
+                  "its type.\n\n",
+                  ObjectReader::ComponentMembers());
+  return text;
+}
+
 }  // namespace
 
 std::string TypeReference() {
   std::string text = kIntroduction;
   std::vector<const RecordType*> pending;
+  text += ObjectSections(pending);
 
   text += "\n## Types\n";
   for (const auto& [name, type] : Types::All()) {

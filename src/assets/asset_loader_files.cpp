@@ -12,6 +12,7 @@
 #include "boot/services/g_util.h"
 #include "boot/services/game_setting.h"
 #include "boot/services/log.h"
+#include "engine/base/own_folder.h"
 #include "engine/base/text.h"
 #include "engine/host/host.h"
 #include "engine/tasks/waits.h"
@@ -43,8 +44,16 @@ std::string FileNameOf(const std::string& md5) {
   return md5 + ".asset";
 }
 
-Path SaveFolder(const std::string& localSaveDir) {
-  return fs::absolute(Engine::TheHost().dataFolder) / localSaveDir;
+Path DataFolder() { return fs::absolute(Engine::TheHost().dataFolder); }
+
+Path SaveFolder(const std::string& localSaveDir) { return DataFolder() / localSaveDir; }
+
+/// The MD5 of a file that was downloaded, or "" when none is there. One that could not have been
+/// downloaded, for its kind or its size, is removed unread.
+std::string StoredMd5(const Path& file) {
+  const std::optional<std::string> bytes =
+      Engine::ReadOwnFile(DataFolder(), file, Engine::Http::kMaxBodyBytes);
+  return bytes ? GUtil::CalcMd5(*bytes) : "";
 }
 
 /// Runs `attempt` until it succeeds; false when the player would rather quit.
@@ -59,8 +68,8 @@ Task<bool> RetryOrQuit(std::string failurePrefix, std::function<Task<>()> attemp
 }
 
 bool IsStoredAlready(const std::string& url, const std::string& md5, const Path& savePath) {
-  if (!fs::exists(savePath)) return false;
-  const std::string actual = GUtil::CalcFileMD5(savePath);
+  const std::string actual = StoredMd5(savePath);
+  if (actual.empty()) return false;
   const bool matches = Engine::EqualsIgnoreCase(actual, md5);
   Log::Debug(matches ? "[AssetLoader] Skip Download " + url + " (MD5 Match)"
                      : "[AssetLoader] will Download " + url + " " + actual + " " + md5 +
@@ -77,11 +86,12 @@ Task<> FetchAndVerify(std::string url, std::string md5, Path savePath) {
   }
   if (response.body.empty()) throw Error(ErrorKind::WebRequest, "empty data");
 
-  Engine::WriteFile(savePath, response.body);
-  const std::string actual = GUtil::CalcFileMD5(savePath);
-  if (Engine::EqualsIgnoreCase(actual, md5)) co_return;
-  std::error_code ignored;
-  fs::remove(savePath, ignored);
+  const std::string actual = GUtil::CalcMd5(response.body);
+  if (Engine::EqualsIgnoreCase(actual, md5)) {
+    Engine::WriteOwnFile(DataFolder(), savePath, response.body);
+    co_return;
+  }
+  Engine::RemoveOwn(DataFolder(), savePath);
   throw Error(ErrorKind::Content, "md5 mismatch got:" + actual + " want:" + md5);
 }
 
@@ -95,12 +105,15 @@ std::optional<ListedFile> ReadManifestLine(const std::string& line) {
 }
 
 void DeleteObsoleteFiles(const Path& folder, const std::set<std::string>& validDigests) {
-  if (!fs::is_directory(folder)) return;
-  for (const fs::directory_entry& file : fs::directory_iterator(folder)) {
-    const std::string name = file.path().stem();
-    if (file.is_directory() || validDigests.contains(name)) continue;
+  const std::optional<Engine::OwnFolder> found = Engine::OwnFolder::Find(DataFolder(), folder);
+  if (!found) return;
+  for (const Engine::OwnFolder::Entry& file : found->Entries()) {
+    const std::string name = Path(file.name).stem();
+    if (file.kind == Engine::OwnFolder::Entry::Kind::Folder || validDigests.contains(name)) {
+      continue;
+    }
     Log::Debug("[AssetLoader] Deleting obsolete file: " + name);
-    fs::remove(file);
+    found->Remove(file.name);
   }
 }
 
@@ -109,7 +122,7 @@ void DeleteObsoleteFiles(const Path& folder, const std::set<std::string>& validD
 Task<std::optional<std::string>> AssetLoader::DownloadFile(std::string url, std::string md5,
                                                            std::string localSaveDir) {
   const Path savePath = SaveFolder(localSaveDir) / FileNameOf(md5);
-  fs::create_directories(savePath.parent_path());
+  Engine::OwnFolder::Make(DataFolder(), savePath.parent_path());
   if (IsStoredAlready(url, md5, savePath)) co_return savePath;
 
   const bool stored = co_await RetryOrQuit("[AssetLoader] DownloadFile Fail url:" + url,
@@ -166,11 +179,11 @@ Task<std::string> AssetLoader::DownloadDll() {
   const std::string folder = HuLoader::HuDir();
   const std::string localPath = folder + "/" + fileName;
 
-  const bool needUpdate = GUtil::CalcFileMD5(localPath) != hash;
+  const bool needUpdate = StoredMd5(localPath) != hash;
   Log::Debug(
       Engine::Format("hudll[{0}] needUpdate[{1}] downloadpath[{2}]", fileName, needUpdate, url));
   if (needUpdate) {
-    fs::remove_all(folder);
+    Engine::RemoveOwn(DataFolder(), folder);
     co_await DownloadFile(url, hash, folder);
   }
   co_return localPath;
@@ -189,7 +202,7 @@ Task<std::optional<std::string>> AssetLoader::DownloadPdb() {
   try {
     const Engine::HttpResponse response = co_await Engine::Http::Get({.url = url});
     if (response.Succeeded()) {
-      Engine::WriteFile(localPath, response.body);
+      Engine::WriteOwnFile(DataFolder(), localPath, response.body);
       Log::Debug(
           Engine::Format("[DownloadPdb] Saved to {0}, size: {1}", localPath, response.body.size()));
       co_return localPath;

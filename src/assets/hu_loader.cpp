@@ -8,6 +8,7 @@
 #include "boot/services/game_instance.h"
 #include "boot/services/game_setting.h"
 #include "boot/services/log.h"
+#include "engine/base/own_folder.h"
 #include "engine/base/text.h"
 #include "engine/host/host.h"
 #include "engine/modules/metadata.h"
@@ -53,13 +54,14 @@ std::string FirstBytes(std::string_view data, std::size_t count, const std::stri
   return Engine::Join(pairs, " ");
 }
 
-std::string ReadImage(const std::string& path) {
-  if (!std::filesystem::exists(path)) {
+/// `image` holds what was read at `path`, if anything was there.
+std::string CheckedImage(const std::string& path, std::optional<std::string> image) {
+  if (!image) {
     Log::Error("dll file NOT FOUND: " + path);
     throw Error(ErrorKind::FileNotFound, "dll not found: " + path);
   }
-  Log::Information("dll file size: {0} bytes", std::filesystem::file_size(path));
-  std::string data = Engine::ReadFile(path);
+  std::string data = std::move(*image);
+  Log::Information("dll file size: {0} bytes", data.size());
   Log::Information(Engine::Format("dll data read, length: {0}, header: [{1}]", data.size(),
                                   FirstBytes(data, 4, "TOO SHORT")));
   if (data.size() < Engine::ModuleImage::kHeaderSize || !data.starts_with("MZ")) {
@@ -116,7 +118,9 @@ Engine::Task<> HuLoader::LoadDll() {
   dllPath = co_await AssetLoader::DownloadDll();
   loadedDllPath = "";
   Log::Debug("load dll at: " + dllPath);
-  const std::string data = ReadImage(dllPath);
+  const std::string data = CheckedImage(
+      dllPath, Engine::ReadOwnFile(std::filesystem::absolute(Engine::TheHost().dataFolder), dllPath,
+                                   Engine::Http::kMaxBodyBytes));
   ExpectCodeHash(data);
 
   Log::Information("[LoadDll] calling Assembly.Load(data)...");
@@ -126,7 +130,11 @@ Engine::Task<> HuLoader::LoadDll() {
 }
 
 void HuLoader::LoadEditorDll(const Engine::Path& folder) {
-  ass = Engine::Module::Load(ReadImage(folder / "HotUpdate.dll"));
+  const Engine::Path file = folder / "HotUpdate.dll";
+  std::error_code ignored;
+  ass = Engine::Module::Load(CheckedImage(file, std::filesystem::exists(file, ignored)
+                                                    ? std::optional(Engine::ReadFile(file))
+                                                    : std::nullopt));
 }
 
 void HuLoader::HuStart() { Run(GameSetting::HotUpdateEntrance(), ""); }

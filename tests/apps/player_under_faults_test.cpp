@@ -1,13 +1,22 @@
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
 #include <thread>
 
+#include "boot/services/g_util.h"
+#include "engine/base/scope_guard.h"
 #include "engine/package/bundle.h"
 #include "engine/render/image.h"
+#include "support/damaged_modules.h"
 #include "support/drawing.h"
 #include "support/launch.h"
 #include "support/process.h"
@@ -177,6 +186,19 @@ TEST_F(PlayerUnderFaultsTest, AStringTableThatInflatesTooFarEndsInThePopup) {
   ExpectToPlay();
 }
 
+TEST_F(PlayerUnderFaultsTest, AModuleCutShortEndsInThePopupAndNotInASignal) {
+  // Its digest is in the status document, as if the server had cut it before publishing.
+  const Testing::DamagedModule cut = Testing::DamagedModules().front();
+  const std::string digest = Quarn::GameFramework::GUtil::CalcMd5(cut.image);
+  WriteFile(site.Folder() / "dev/1/hu" / (digest + ".asset"), cut.image);
+  EditStatus([&](Json& status) {
+    status["ver_info"]["code_hash"] = digest;
+    status["ver_info"]["code_hash_hybrid"] = digest;
+  });
+  ExpectToEndInThePopup(*StartWatchedPlayer(), cut.problem);
+  EXPECT_THAT(LogFiles(), HasSubstr(cut.problem));
+}
+
 TEST_F(PlayerUnderFaultsTest, ALaterLaunchFetchesOnlyWhatChangedOrWasDamaged) {
   ExpectToPlay();
   const int first = Downloads();
@@ -218,12 +240,148 @@ TEST_F(PlayerUnderFaultsTest, AKilledDownloadCostsOnlyWhatWasUnfinished) {
   EXPECT_FALSE(fs::exists(draft));
 }
 
+/// What may stand in the data folder where the player keeps a folder or a file of its own.
+enum class Obstacle {
+  File,
+  Folder,
+  DanglingLink,
+  LinkOut,
+  Fifo,
+  HugeSparseFile,
+  LinkLoop,
+  ClosedFolder
+};
+ENGINE_ENUM_NAMES(Obstacle, File, Folder, DanglingLink, LinkOut, Fifo, HugeSparseFile, LinkLoop,
+                  ClosedFolder);
+
+struct Place {
+  Path path;
+  bool isFolder;
+};
+
+class ObstacleTest : public PlayerUnderFaultsTest, public testing::WithParamInterface<Obstacle> {
+ protected:
+  Path outside = folder / "outside";
+
+  /// The places of one launch, none below another.
+  std::vector<std::vector<Place>> Waves() const {
+    const Path data = host.dataFolder;
+    const Path res = data / "packages/Res";
+    const Path module = *fs::directory_iterator(data / "hu");
+    const Path bundle = CachedBundleOf(kStrings);
+    const Path manifest = *fs::directory_iterator(res / "manifests");
+    const auto draft = [](Path file) { return file += ".tmp"; };
+    return {
+        {{data / "packages", true},
+         {data / "Logs", true},
+         {data / "hu", true},
+         {data / "preferences.json", false}},
+        {{res, true}, {module, false}, {data / "preferences.json.tmp", false}},
+        {{res / "bundles", true}, {res / "manifests", true}},
+        {{bundle, false}, {draft(bundle), false}, {manifest, false}, {draft(manifest), false}},
+    };
+  }
+
+  void Put(Obstacle obstacle, const Place& place) const {
+    const Path& path = place.path;
+    fs::remove_all(path);
+    switch (obstacle) {
+      case Obstacle::File:
+        WriteFile(path, "a file in the folder's place");
+        break;
+      case Obstacle::Folder:
+        WriteFile(path / "inside/file", "a folder in the file's place");
+        break;
+      case Obstacle::DanglingLink:
+        fs::create_symlink(folder / "nowhere", path);
+        break;
+      case Obstacle::LinkOut:
+        fs::create_symlink(place.isFolder ? outside : outside / "precious.txt", path);
+        break;
+      case Obstacle::Fifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        break;
+      case Obstacle::HugeSparseFile:
+        WriteFile(path, "");
+        fs::resize_file(path, std::uintmax_t{16} << 30);
+        break;
+      case Obstacle::LinkLoop:
+        fs::create_symlink(path.filename(), path);
+        break;
+      case Obstacle::ClosedFolder:
+        WriteFile(path / "inside/file", "in a folder that nobody may enter");
+        fs::permissions(path / "inside", fs::perms::none);
+        fs::permissions(path, fs::perms::none);
+        break;
+    }
+  }
+
+  /// Each file below the folder outside, with its bytes.
+  std::map<Path, std::string> Outside() const {
+    std::map<Path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(outside)) {
+      if (entry.is_regular_file()) files[entry.path()] = ReadFile(entry.path());
+    }
+    return files;
+  }
+};
+
+TEST_P(ObstacleTest, IsClearedInsideTheDataFolderOnlyAndTheLaunchPlays) {
+  const Obstacle obstacle = GetParam();
+  WriteFile(outside / "precious.txt", "another program's");
+  WriteFile(outside / "sub/precious2.txt", "another program's too");
+  WriteFile(outside / "game-20000101-1.log", "an old log of another program");
+  fs::last_write_time(outside / "game-20000101-1.log",
+                      fs::file_time_type::clock::now() - std::chrono::days(30));
+  ExpectToPlay();
+  const std::map<Path, std::string> outsideBefore = Outside();
+  const std::set<Path> before = Surroundings();
+
+  for (const std::vector<Place>& wave : Waves()) {
+    // Without its date of the last clean, the launch cleans the cache.
+    fs::remove(host.dataFolder / "preferences.json");
+    for (const Place& place : wave) {
+      const bool natural = obstacle == (place.isFolder ? Obstacle::Folder : Obstacle::File);
+      if (!natural) Put(obstacle, place);
+    }
+    SCOPED_TRACE(wave.front().path);
+    ExpectToPlay();
+    EXPECT_EQ(Outside(), outsideBefore);
+    EXPECT_EQ(Surroundings(), before);
+    for (const Place& place : wave) {
+      const fs::file_status status = fs::symlink_status(place.path);
+      if (place.isFolder) {
+        EXPECT_TRUE(fs::is_directory(status)) << place.path;
+        EXPECT_EQ(status.permissions() & fs::perms::owner_all, fs::perms::owner_all) << place.path;
+      } else if (fs::exists(status)) {
+        EXPECT_TRUE(fs::is_regular_file(status)) << place.path;
+        EXPECT_LT(fs::file_size(place.path), kLargeBytes) << place.path;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, ObstacleTest,
+                         testing::Values(Obstacle::File, Obstacle::Folder, Obstacle::DanglingLink,
+                                         Obstacle::LinkOut, Obstacle::Fifo,
+                                         Obstacle::HugeSparseFile, Obstacle::LinkLoop,
+                                         Obstacle::ClosedFolder),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
+
+/// Sets or clears the flag that keeps even root from changing a folder; false where the file
+/// system has no such flag.
+bool SetImmutable(const Path& folder, bool immutable) {
+  const int file = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (file < 0) return false;
+  const ScopeGuard closer([file] { close(file); });
+  int flags = 0;
+  if (ioctl(file, FS_IOC_GETFLAGS, &flags) != 0) return false;
+  flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  return ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
+}
+
 TEST_F(PlayerUnderFaultsTest, AnUnwritableOrFullDataFolderIsAnError) {
   PublishWithALargeBundle();
-  WriteFile(host.dataFolder / "packages", "a file in the folder's place");
-  ExpectToEndInThePopup(*StartWatchedPlayer(), "[ERR] operation:Initialization");
-  fs::remove(host.dataFolder / "packages");
-
   // The player inherits a limit on the size of its files, which it meets like a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit usual{};
@@ -242,6 +400,17 @@ TEST_F(PlayerUnderFaultsTest, AnUnwritableOrFullDataFolderIsAnError) {
     prlimit(player->Id(), RLIMIT_FSIZE, &usual, nullptr);  // room for the screenshot
     ExpectToEndInThePopup(*player, line);
     EXPECT_THAT(player->Output(), HasSubstr("File too large"));
+  }
+  ExpectToPlay();
+
+  // A folder that the player may not change, as root too.
+  const Path packages = host.dataFolder / "packages";
+  fs::remove_all(packages);
+  fs::create_directory(packages);
+  if (!SetImmutable(packages, true)) GTEST_SKIP() << "the file system cannot make a folder fixed";
+  {
+    const ScopeGuard unfixed([&] { SetImmutable(packages, false); });
+    ExpectToEndInThePopup(*StartWatchedPlayer(), "[ERR] operation:Initialization");
   }
   ExpectToPlay();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/net/http.h"
 #include "engine/package/package_manifest.h"
+#include "support/damaged_modules.h"
 #include "support/site.h"
 
 namespace {
@@ -47,6 +48,18 @@ TEST_F(PublisherTest, AFailureLeavesTheStatusAndOtherFoldersAlone) {
   EXPECT_ERROR(publishTo(folder / "mine"), Argument, "not a published app");
 }
 
+TEST_F(PublisherTest, RefusesAModuleWhoseSharedObjectIsCutOrDamaged) {
+  Publish();
+  const std::string status = ReadFile(site.Folder() / "status.json");
+  const Path module = folder / "damaged.image";
+  for (const auto& [name, image, problem] : Testing::DamagedModules()) {
+    WriteFile(module, image);
+    EXPECT_ERROR(Quarn::Content::Publish({source, module, site.Url(), folder}), Format, problem)
+        << name;
+  }
+  EXPECT_EQ(ReadFile(site.Folder() / "status.json"), status);
+}
+
 TEST_F(PublisherTest, MakesAnOutputFolderThatIsGivenRelatively) {
   const Path image = Testing::ModuleImageFile("first");
   fs::current_path(folder);
@@ -58,7 +71,9 @@ TEST_F(PublisherTest, TheServerKeepsToItsFolderAndItsPort) {
   WriteFile(folder / "secret", "secret");
   EXPECT_FALSE(Await(Http::Get({.url = site.Url() + "/%2e%2e%2fsecret"})).Succeeded());
   const int port = std::stoi(site.Url().substr(site.Url().rfind(':') + 1));
-  EXPECT_ERROR(ContentServer(folder, port), Io, "cannot listen");
+  EXPECT_ERROR(ContentServer(folder, port), Io,
+               "cannot listen on port " + std::to_string(port) +
+                   ": Address already in use; --port 0 picks a free one");
 }
 
 TEST_F(PublisherTest, AManifestCannotNameWhatIsNotABundle) {

@@ -114,7 +114,8 @@ TEST_F(PackageTest, ADamagedBundleIsFetchedAgainAndABadOneIsNeverUsed) {
   UpdatePackage();
   EXPECT_EQ(TextAt(kNote), "note");
   EXPECT_EQ(TextAt(kShipped), "shipped");
-  EXPECT_EQ(Logged("is damaged and is not used"), 2);
+  EXPECT_EQ(Logged("is damaged and is removed"), 1);
+  EXPECT_EQ(Logged("is damaged and is not used"), 1);
 }
 
 TEST_F(PackageTest, AnEntryOfTheWrongKindInTheCacheIsReplaced) {

@@ -1,5 +1,7 @@
 #include "assets/hu_loader.h"
 
+#include <elf.h>
+
 #include <nlohmann/json.hpp>
 
 #include "assets/asset_loader.h"
@@ -7,6 +9,7 @@
 #include "boot/services/g_util.h"
 #include "engine/modules/metadata.h"
 #include "engine/modules/module_image.h"
+#include "support/damaged_modules.h"
 #include "support/site.h"
 
 namespace {
@@ -133,11 +136,17 @@ TEST_F(HuLoaderTest, RefusesAnImageThatDoesNotFitThisBuild) {
       {changedAt(2), "another version"},
       {image.substr(0, image.size() - 1), "its length"},
       {changedAt(63), "other headers"},
-      {ModuleImage::Pack(std::string(100, 'x')), "cannot load the module"},
+      // What the system's loader refuses itself: a version of ELF that is not the current one.
+      {ModuleImage::Pack(std::string(ModuleImage::Unpack(image)).replace(EI_VERSION, 1, "\x02")),
+       "cannot load the module"},
   };
   for (const auto& [bytes, problem] : cases) {
     VerInfo::Start["code_hash"] = Host("dev/1/hu", bytes);
     EXPECT_ERROR(Await(HuLoader::LoadDll()), Format, problem);
+  }
+  for (const auto& [name, bytes, problem] : Testing::DamagedModules()) {
+    VerInfo::Start["code_hash"] = Host("dev/1/hu", bytes);
+    EXPECT_ERROR(Await(HuLoader::LoadDll()), Format, problem) << name;
   }
   EXPECT_FALSE(HuLoader::Ass());
   EXPECT_EQ(HuLoader::LoadedDllPath(), "");

@@ -2,6 +2,7 @@
 
 #include "boot/devtools/auto_test_bridge.h"
 #include "boot/services/log.h"
+#include "engine/base/own_folder.h"
 #include "engine/base/text.h"
 #include "engine/host/host.h"
 #include "engine/host/time.h"
@@ -10,24 +11,27 @@
 namespace Quarn::GameFramework {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::string_view kInclude = "include ";
 constexpr int kMaxIncludeDepth = 5;
+constexpr std::int64_t kLargestScript = 1 << 20;
 
 double Now() { return Engine::Time::Now(Engine::Clock::Unscaled); }
 
-std::string ReadText(const Engine::Path& file) {
-  return Engine::DecodeText(Engine::ReadFile(file));
+const Engine::Path& DataFolder() { return Engine::TheHost().dataFolder; }
+
+/// The text of a script in the folder; nothing when there is none.
+std::optional<std::string> ReadScript(const Engine::Path& file) {
+  const std::optional<std::string> bytes = Engine::ReadOwnFile(DataFolder(), file, kLargestScript);
+  return bytes ? std::optional(Engine::DecodeText(*bytes)) : std::nullopt;
 }
 
 /// Into the folder, which only the host makes: a folder that it took away stays away.
 void WriteStatusFile(const Engine::Path& dir, const std::string& text) {
   const Engine::Path file = dir / "status.txt";
-  if (!fs::is_directory(dir)) {
+  if (!Engine::OwnFolder::Find(DataFolder(), dir)) {
     throw Engine::Error(Engine::ErrorKind::Io, "cannot write " + file.string() + ": no folder");
   }
-  Engine::WriteFile(file, text);
+  Engine::WriteOwnFile(DataFolder(), file, text);
 }
 
 template <class Step>
@@ -61,15 +65,16 @@ void AutoTestDeviceTrigger::OnUpdate() {
 }
 
 void AutoTestDeviceTrigger::LookAtFolder() {
-  if (!fs::is_directory(dir_)) return;
-  if (fs::remove(dir_ / "abort.txt")) {
+  const std::optional<Engine::OwnFolder> folder = Engine::OwnFolder::Find(DataFolder(), dir_);
+  if (!folder) return;
+  if (folder->Look("abort.txt")) {
+    folder->Remove("abort.txt");
     Log::Information("[AutoTestDevice] abort.txt -> Abort");
     AutoTestBridge::Abort();
   }
-  if (const Engine::Path run = dir_ / "run.txt"; fs::is_regular_file(run)) {
-    const std::string script = ReadText(run);
-    fs::remove(run);
-    const std::string result = StartScript(script);
+  if (const std::optional<std::string> script = folder->Read("run.txt", kLargestScript)) {
+    folder->Remove("run.txt");
+    const std::string result = StartScript(Engine::DecodeText(*script));
     Log::Information("[AutoTestDevice] run.txt -> " + result);
     WriteStatusFile(dir_, result);
   }
@@ -108,9 +113,9 @@ std::string AutoTestDeviceTrigger::Expand(const std::string& script, int depth) 
 
 std::string AutoTestDeviceTrigger::Include(const std::string& name, int depth) const {
   const Engine::Path file = dir_ / name;
-  std::error_code absent;
-  if (!fs::is_regular_file(file, absent)) return "log !! include 找不到文件: " + file.string();
-  return "log ---- include " + name + " ----\n" + Expand(ReadText(file), depth);
+  const std::optional<std::string> text = ReadScript(file);
+  if (!text) return "log !! include 找不到文件: " + file.string();
+  return "log ---- include " + name + " ----\n" + Expand(*text, depth);
 }
 
 }  // namespace Quarn::GameFramework

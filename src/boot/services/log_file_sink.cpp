@@ -46,7 +46,8 @@ std::string LineOf(const LogEvent& event, std::uintmax_t limit) {
 
 }  // namespace
 
-LogFileSink::LogFileSink(Engine::Path path) : path_(std::move(path)) {
+LogFileSink::LogFileSink(Engine::Path path)
+    : path_(std::move(path)), folder_(Engine::OwnFolder::Given(path_.parent_path())) {
   const std::vector<int> sequences = Sequences();
   Open(sequences.empty() ? 0 : sequences.back());
   syncer_ = std::jthread([this](const std::stop_token& stop) { SyncEverySecond(stop); });
@@ -79,18 +80,18 @@ Engine::Path LogFileSink::FileOf(int sequence) const {
 
 std::vector<int> LogFileSink::Sequences() const {
   std::vector<int> sequences;
-  for (const auto& entry : std::filesystem::directory_iterator(path_.parent_path())) {
+  for (const Engine::OwnFolder::Entry& entry : folder_.Entries()) {
+    const Engine::Path name = entry.name;
     const int sequence =
-        Engine::ParseInt(Engine::Split(entry.path().stem().string(), '_').back()).value_or(0);
-    if (entry.path() == FileOf(sequence)) sequences.push_back(sequence);
+        Engine::ParseInt(Engine::Split(name.stem().string(), '_').back()).value_or(0);
+    if (name == FileOf(sequence).filename()) sequences.push_back(sequence);
   }
   std::ranges::sort(sequences);
   return sequences;
 }
 
 void LogFileSink::Open(int sequence) {
-  const int file = open(FileOf(sequence).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (file < 0) throw Error(ErrorKind::Io, "cannot open the log file " + FileOf(sequence).string());
+  const int file = folder_.OpenForWriting(FileOf(sequence).filename(), O_APPEND);
   if (file_ >= 0) close(file_);
   file_ = file;
   sequence_ = sequence;
@@ -98,7 +99,7 @@ void LogFileSink::Open(int sequence) {
 
   const std::vector<int> sequences = Sequences();
   for (std::size_t i = 0; i + kFilesKept < sequences.size(); ++i) {
-    unlink(FileOf(sequences[i]).c_str());
+    folder_.Remove(FileOf(sequences[i]).filename());
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "boot/services/log.h"
 #include "engine/base/files.h"
+#include "engine/base/own_folder.h"
 
 namespace Quarn::GameFramework {
 
@@ -20,7 +21,8 @@ class LogFileSink : public LogSink {
   static constexpr std::uintmax_t kFileSizeLimit = 10'485'760;
   static constexpr std::size_t kFilesKept = 5;
 
-  /// Continues the newest file of that name. One that cannot be opened is an I/O error.
+  /// Continues the newest file of that name. One that cannot be opened is an I/O error. What
+  /// stands in the place of a file of its own and is not one is removed first.
   explicit LogFileSink(Engine::Path path);
   ~LogFileSink() override;
 
@@ -36,6 +38,7 @@ class LogFileSink : public LogSink {
   void SyncEverySecond(const std::stop_token& stop);
 
   Engine::Path path_;
+  Engine::OwnFolder folder_;
   std::mutex mutex_;
   int file_ = -1;
   int sequence_ = 0;

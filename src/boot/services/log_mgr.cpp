@@ -4,6 +4,7 @@
 
 #include "boot/services/log.h"
 #include "boot/services/log_file_sink.h"
+#include "engine/base/own_folder.h"
 #include "engine/host/host.h"
 #include "engine/host/time.h"
 
@@ -16,21 +17,21 @@ namespace chrono = std::chrono;
 bool _inited = false;
 thread_local bool _isHandlingLog = false;
 
-bool IsLogWrittenBefore(const fs::directory_entry& entry, Engine::DateTime cutoff) {
-  const std::string name = entry.path().filename();
-  if (!name.starts_with("game-") || !name.ends_with(".log")) return false;
-  std::error_code failure;
-  const fs::file_time_type written = entry.last_write_time(failure);
-  return !failure && entry.is_regular_file(failure) && chrono::file_clock::to_sys(written) < cutoff;
+bool IsLogWrittenBefore(const Engine::OwnFolder::Entry& entry, Engine::DateTime cutoff) {
+  return entry.kind == Engine::OwnFolder::Entry::Kind::File && entry.name.starts_with("game-") &&
+         entry.name.ends_with(".log") && entry.written < cutoff;
 }
 
-void CleanOldLogs(const fs::path& folder, Engine::DateTime now) {
+/// Only files of its own, in its own folder: a link is never followed, nor removed.
+void CleanOldLogs(const Engine::OwnFolder& folder, Engine::DateTime now) {
   int removed = 0;
-  std::error_code listing;
-  for (fs::directory_iterator entry(folder, listing); entry != fs::directory_iterator();
-       entry.increment(listing)) {
-    std::error_code ignored;
-    if (IsLogWrittenBefore(*entry, now - chrono::days(3)) && fs::remove(*entry, ignored)) ++removed;
+  for (const Engine::OwnFolder::Entry& entry : folder.Entries()) {
+    if (IsLogWrittenBefore(entry, now - chrono::days(3))) {
+      Engine::CallGuarded([&] {
+        folder.Remove(entry.name);
+        ++removed;
+      });
+    }
   }
   if (removed > 0) {
     Log::Information("CleanOldLogs removed {0} log file(s) older than 3 days", removed);
@@ -48,16 +49,24 @@ void LogMgr::InitLog() {
   const auto sinceMidnight =
       chrono::floor<chrono::seconds>(Engine::LocalTime(now).time.to_duration());
   const fs::path folder = host.dataFolder / "Logs";
-  fs::create_directories(folder);
-  Log::Configure(
-      minimum, std::make_shared<LogFileSink>(Engine::Format(
-                   "{0}/game-{1:yyyyMMdd}-{2}.log", folder.string(), now, sinceMidnight.count())));
+  std::optional<Engine::OwnFolder> logs;
+  try {
+    logs = Engine::OwnFolder::Make(host.dataFolder, folder);
+    Log::Configure(minimum, std::make_shared<LogFileSink>(
+                                Engine::Format("{0}/game-{1:yyyyMMdd}-{2}.log", folder.string(),
+                                               now, sinceMidnight.count())));
+  } catch (...) {
+    // The console has every line anyway.
+    Log::Configure(minimum, nullptr);
+    Engine::Console::Warning("The log goes to the console only: " +
+                             Engine::CaughtError().Message());
+  }
 
   Log::Information(
       "==================== APP START ==================== version={Ver} platform={Plat} "
       "minLevel={Min}",
       host.app.version, host.platform, minimum);
-  CleanOldLogs(folder, now);
+  if (logs) Engine::CallGuarded([&] { CleanOldLogs(*logs, now); });
 }
 
 void LogMgr::HandleLog(const std::string& logString, const std::string& stackTrace,

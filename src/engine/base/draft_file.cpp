@@ -17,20 +17,34 @@ namespace {
   throw Error(ErrorKind::Io, "cannot write " + path.string() + ": " + reason);
 }
 
+OwnFolder MadeFolder(const Path& folder) {
+  if (folder.empty()) return OwnFolder::Given(".");
+  std::error_code ignored;  // a folder that cannot be made shows as one that cannot be opened
+  std::filesystem::create_directories(folder, ignored);
+  return OwnFolder::Given(folder);
+}
+
 }  // namespace
 
-DraftFile::DraftFile(Path path) : path_(std::move(path)), draft_(DraftOf(path_)) {
-  std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be opened
-  std::filesystem::create_directories(path_.parent_path(), ignored);
-  file_ = open(draft_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (file_ < 0) ThrowUnwritable(path_);
+DraftFile::DraftFile(const Path& path) : DraftFile(MadeFolder(path.parent_path()), path) {}
+
+DraftFile::DraftFile(const Path& root, const Path& path)
+    : DraftFile(OwnFolder::Make(root, path.parent_path()), path) {}
+
+DraftFile::DraftFile(OwnFolder folder, const Path& path)
+    : folder_(std::move(folder)),
+      path_(path),
+      name_(path.filename()),
+      draftName_(DraftOf(path).filename()) {
+  folder_.ClearForFile(name_);
+  file_ = folder_.OpenForWriting(draftName_, O_TRUNC);
 }
 
 Path DraftFile::DraftOf(const Path& path) { return path.string() + ".tmp"; }
 
 DraftFile::~DraftFile() {
   close(file_);
-  if (!draft_.empty()) unlink(draft_.c_str());
+  if (!committed_) unlinkat(folder_.Descriptor(), draftName_.c_str(), 0);
 }
 
 void DraftFile::Write(std::string_view bytes) {
@@ -46,8 +60,8 @@ void DraftFile::Sync() {
 }
 
 void DraftFile::Commit() {
-  if (rename(draft_.c_str(), path_.c_str()) != 0) ThrowUnwritable(path_);
-  draft_.clear();
+  folder_.Rename(draftName_, name_);
+  committed_ = true;
 }
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/layout/layout.h"
 #include "engine/canvas/screen_space.h"
+#include "engine/canvas/text/glyph_atlas.h"
 #include "engine/host/host.h"
 #include "engine/render/camera.h"
 
@@ -85,6 +86,7 @@ std::vector<Ref<Canvas>> Canvas::FrontToBack() {
 }
 
 void Canvas::RefreshAll() {
+  GlyphAtlas::BeginFrame();
   enabledCanvases.ForEach([](Canvas& canvas) { canvas.FitToScreen(); });
   Layout::RebuildDirty();
   for (int round = 1;; ++round) {

@@ -54,7 +54,7 @@ void Graphic::MarkAllDirty() {
 }
 
 void Graphic::RebuildIfDirty(float pixelScale) {
-  if (!meshDirty_ && pixelScale == pixelScale_) return;
+  if (!meshDirty_ && pixelScale == pixelScale_ && MeshStaysValid()) return;
   meshDirty_ = false;
   pixelScale_ = pixelScale;
   properties_.Clear();

@@ -35,7 +35,7 @@ class Graphic : public RectComponent, public IResizeListener {
   const CanvasMesh& GetMesh() const { return mesh_; }
   /// What it is drawn with besides its material: "_AlphaTex", where it has an alpha texture.
   const PropertyBlock& Properties() const { return properties_; }
-  /// For its canvas, of which one unit is `pixelScale` pixels.
+  /// For its canvas, of which one unit is `pixelScale` pixels. Called in each frame that draws it.
   void RebuildIfDirty(float pixelScale);
 
   /// Whether the pointer hits it at a point inside its rectangle.
@@ -56,6 +56,8 @@ class Graphic : public RectComponent, public IResizeListener {
  private:
   /// Null unless the alpha of what it shows is kept apart from the colours.
   virtual std::shared_ptr<Texture> AlphaTexture() const { return nullptr; }
+  /// Asked in each frame that draws the mesh as it was built; false has it built again.
+  virtual bool MeshStaysValid() { return true; }
 
   void OnResized() override { MarkMeshDirty(); }
 

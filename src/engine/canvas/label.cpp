@@ -4,9 +4,11 @@
 #include <limits>
 #include <utility>
 
+#include "engine/base/console.h"
+#include "engine/base/format.h"
 #include "engine/canvas/screen_space.h"
-#include "engine/canvas/text/glyph_atlas.h"
 #include "engine/content/fields.h"
+#include "engine/scene/scene_object.h"
 
 namespace Engine {
 namespace {
@@ -69,13 +71,15 @@ void Label::PopulateMesh(CanvasMesh& mesh) {
   onBeforeRender.Raise(*this);
   const TextLayout layout = LayOut(TextArea().width);
   const Vec2 origin = OriginOf(layout);
+  glyphs_.Clear();
   for (std::size_t i = 0; i < layout.places.size(); ++i) {
     const StyledCharacter& character = parsed_.characters[i];
     const Vec2 pen = origin + Vec2(layout.places[i].cell.x, layout.places[i].baseline);
-    if (character.sprite < 0) {
-      AddGlyph(mesh, character, pen);
-    } else {
+    if (character.sprite >= 0) {
       AddSprite(mesh, character, pen);
+    } else if (!AddGlyph(mesh, character, pen)) {
+      WarnCut(i);
+      return;
     }
   }
 }
@@ -89,12 +93,22 @@ Vec2 Label::OriginOf(const TextLayout& layout) const {
   return area.Min() + (area.Size() - layout.size) * alignment_ + Vec2(0, layout.size.y);
 }
 
-void Label::AddGlyph(CanvasMesh& mesh, const StyledCharacter& character, Vec2 pen) const {
-  const GlyphAtlas::Glyph& glyph = GlyphAtlas::Find(character.code, character.size * PixelScale());
-  if (!glyph.texture) return;
+bool Label::AddGlyph(CanvasMesh& mesh, const StyledCharacter& character, Vec2 pen) {
+  const auto glyph = GlyphAtlas::Find(character.code, character.size * PixelScale(), glyphs_);
+  if (!glyph) return false;
+  if (!glyph->texture) return true;
   const Color color =
       character.color ? character.color->WithAlpha(character.color->a * GetColor().a) : GetColor();
-  mesh.AddQuad(AtPen(glyph.box, pen, character.size), glyph.uv, color, glyph.texture);
+  mesh.AddQuad(AtPen(glyph->box, pen, character.size), glyph->uv, color, glyph->texture);
+  return true;
+}
+
+void Label::WarnCut(std::size_t shown) {
+  if (std::exchange(warnedCut_, true)) return;
+  Console::Warning(
+      Format("The text of {0} is cut after {1} of its {2} characters: the glyph atlas has no "
+             "more room for it",
+             Owner().HierarchyPath(), shown, parsed_.characters.size()));
 }
 
 void Label::AddSprite(CanvasMesh& mesh, const StyledCharacter& character, Vec2 pen) const {

@@ -8,6 +8,7 @@
 #include "engine/base/event.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/layout/layout.h"
+#include "engine/canvas/text/glyph_atlas.h"
 #include "engine/canvas/text/text_layout.h"
 #include "engine/render/sprite.h"
 
@@ -16,7 +17,9 @@ namespace Engine {
 class Camera;
 
 /// Shows a text with the tags of `ParseRichText`. What does not fit in its rectangle overflows.
-/// Unlike other graphics it starts as no raycast target.
+/// Unlike other graphics it starts as no raycast target. A text for whose glyphs the glyph atlas
+/// has no room is cut after the last that fits, with one warning; when other texts fill the atlas,
+/// it tries again once they leave room.
 class Label : public Graphic, public ILayoutElement {
  public:
   /// Raised before each building of its mesh.
@@ -44,12 +47,15 @@ class Label : public Graphic, public ILayoutElement {
 
  private:
   void PopulateMesh(CanvasMesh& mesh) override;
+  bool MeshStaysValid() override { return glyphs_.Keep(); }
 
   Rect TextArea() const { return margin_.Shrink(GetRect().LocalRect()); }
   TextLayout LayOut(float textWidth) const;
   /// Where the upper left corner of the text lies.
   Vec2 OriginOf(const TextLayout& layout) const;
-  void AddGlyph(CanvasMesh& mesh, const StyledCharacter& character, Vec2 pen) const;
+  /// False when the atlas has no room for it.
+  bool AddGlyph(CanvasMesh& mesh, const StyledCharacter& character, Vec2 pen);
+  void WarnCut(std::size_t shown);
   void AddSprite(CanvasMesh& mesh, const StyledCharacter& character, Vec2 pen) const;
 
   std::string text_;
@@ -62,6 +68,8 @@ class Label : public Graphic, public ILayoutElement {
   std::map<std::string, std::shared_ptr<Sprite>> sprites_;
 
   RichText parsed_;
+  GlyphAtlas::Holding glyphs_;
+  bool warnedCut_ = false;
 };
 
 }  // namespace Engine

@@ -28,6 +28,11 @@ const Field* FieldList::Find(const std::string& name) const {
 
 void FieldList::Read(void* owner, const AuthoredValue& record,
                      std::initializer_list<std::string_view> reserved) const {
+  Read(owner, record, std::span(reserved.begin(), reserved.size()));
+}
+
+void FieldList::Read(void* owner, const AuthoredValue& record,
+                     std::span<const std::string_view> reserved) const {
   for (const auto& [name, value] : record.Members()) {
     if (std::ranges::count(reserved, name) > 0) continue;
     const Field* field = Find(name);

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -71,6 +72,8 @@ class FieldList {
   /// Fills the fields that `record` names. A member that is neither a field nor `reserved` fails.
   void Read(void* owner, const AuthoredValue& record,
             std::initializer_list<std::string_view> reserved = {}) const;
+  void Read(void* owner, const AuthoredValue& record,
+            std::span<const std::string_view> reserved) const;
   /// References to what has a clone come to refer to that clone.
   void Copy(void* owner, void* original, const CloneMap& clones) const;
   /// Every field, as a record in JSON.

@@ -3,13 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/console.h"
-#include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "engine/base/json.h"
+#include "engine/base/own_folder.h"
 #include "engine/host/host.h"
 
 namespace Engine::Preferences {
 namespace {
+
+constexpr std::int64_t kLargestFile = 1 << 20;
 
 bool changed = false;
 
@@ -17,9 +19,10 @@ Path File() { return TheHost().dataFolder / "preferences.json"; }
 
 Json Load() {
   std::error_code ignored;
-  if (!std::filesystem::exists(File(), ignored)) return Json::object();
   try {
-    Json values = ParseJson(ReadFile(File()));
+    const std::optional<std::string> text = ReadOwnFile(TheHost().dataFolder, File(), kLargestFile);
+    if (!text) return Json::object();
+    Json values = ParseJson(*text);
     if (!values.is_object()) throw Error(ErrorKind::Format, "it is not a JSON object");
     return values;
   } catch (...) {
@@ -59,7 +62,8 @@ void SetString(const std::string& key, const std::string& value) { Set(key, valu
 
 void Save() {
   if (!changed) return;
-  WriteFile(File(), Values().dump(2, ' ', false, Json::error_handler_t::replace));
+  WriteOwnFile(TheHost().dataFolder, File(),
+               Values().dump(2, ' ', false, Json::error_handler_t::replace));
   changed = false;
 }
 

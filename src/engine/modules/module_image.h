@@ -19,7 +19,8 @@ std::string_view HeaderStamp();
 
 /// The image of a shared object that was built against this build's headers.
 std::string Pack(std::string_view sharedObject);
-/// The shared object within `image`; a format error unless the header is sound and fits this build.
+/// The shared object within `image`; a format error unless the header is sound and fits this build,
+/// and the shared object is whole and of this machine's kind.
 std::string_view Unpack(std::string_view image);
 
 }  // namespace Engine::ModuleImage

@@ -4,6 +4,7 @@
 
 #include "engine/base/format.h"
 #include "engine/base/text.h"
+#include "engine/net/proxy.h"
 
 namespace Engine {
 namespace {
@@ -41,7 +42,14 @@ HttpResponse HttpAttempt::Conclude(CURLcode code) {
   long status = 0;
   curl_easy_getinfo(Handle(), CURLINFO_RESPONSE_CODE, &status);
   if (code != CURLE_OK && code != CURLE_HTTP_RETURNED_ERROR) {
-    Fail(HttpResult::ConnectionError, curlError_[0] ? curlError_.data() : curl_easy_strerror(code));
+    std::string error = curlError_[0] ? curlError_.data() : curl_easy_strerror(code);
+    // libcurl names the host that it failed to reach, which may be a proxy that the user forgot.
+    const char* last = nullptr;
+    curl_easy_getinfo(Handle(), CURLINFO_EFFECTIVE_URL, &last);
+    if (const std::string proxy = ProxyFor(last ? last : response_.url); !proxy.empty()) {
+      error += ", through " + proxy;
+    }
+    Fail(HttpResult::ConnectionError, std::move(error));
   } else if (status < 200 || status > 299) {
     Fail(HttpResult::ProtocolError, Format("HTTP status {0}", status));
   } else if (sink_) {

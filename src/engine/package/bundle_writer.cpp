@@ -3,8 +3,11 @@
 #include <utility>
 
 #include "engine/base/format.h"
+#include "engine/host/host.h"
 
 namespace Engine {
+
+BundleWriter::Draft::Draft(const Path& path) : file(TheHost().dataFolder, path) {}
 
 BundleWriter::BundleWriter(BundleInfo bundle, Path file)
     : bundle_(std::move(bundle)), file_(std::move(file)) {}

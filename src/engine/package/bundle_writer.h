@@ -30,7 +30,7 @@ class BundleWriter final : public HttpSink {
 
  private:
   struct Draft {
-    explicit Draft(const Path& path) : file(path) {}
+    explicit Draft(const Path& path);
 
     DraftFile file;
     Digest digest{Digest::Kind::Sha256};

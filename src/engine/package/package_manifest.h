@@ -38,6 +38,9 @@ struct BundleInfo {
 /// vouches for the manifest and, through it, for every bundle.
 class PackageManifest {
  public:
+  /// The most bytes that the text of a manifest may have.
+  static constexpr std::int64_t kLargestText = std::int64_t{16} << 20;
+
   static std::string VersionFileName(const std::string& package) { return package + ".version"; }
   /// A format error unless `version` has the form of one, so that it cannot lead to another folder.
   static std::string FileName(const std::string& package, const std::string& version);

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/base/console.h"
-#include "engine/base/draft_file.h"
 #include "engine/base/format.h"
+#include "engine/base/own_folder.h"
 #include "engine/base/text.h"
 #include "engine/host/host.h"
 #include "engine/host/time.h"
@@ -22,52 +22,32 @@ bool HasSize(const Path& file, std::int64_t size) {
   return std::cmp_equal(fs::file_size(file, absent), size);
 }
 
-std::shared_ptr<Bundle> ReadBundle(const Path& file, const BundleInfo& bundle) {
-  std::string bytes = ReadFile(file);
+std::shared_ptr<Bundle> ReadBundle(std::string bytes, const BundleInfo& bundle) {
   bundle.Verify(std::ssize(bytes), Digest::Of(Digest::Kind::Sha256, bytes));
   return std::make_shared<Bundle>(bundle.name, std::move(bytes));
 }
 
-// An entry of the cache that is of the wrong kind is as damaged as one with the wrong bytes: it
-// goes, with a warning, so that the right one can take its place.
-
-void RemoveDamaged(const Path& entry, std::string_view what) {
-  Console::Warning(Format("{0} {1} and is removed", entry.string(), what));
-  fs::remove_all(entry);
-}
-
-void MakeFolder(const Path& folder) {
-  std::error_code absent;
-  const fs::file_status status = fs::status(folder, absent);
-  if (fs::exists(status) && !fs::is_directory(status)) RemoveDamaged(folder, "is not a folder");
-  fs::create_directories(folder);
-}
-
-/// Clears the places of the file and of its draft.
-void ClearForFile(const Path& file) {
-  for (const Path& place : {file, DraftFile::DraftOf(file)}) {
-    std::error_code absent;
-    if (fs::is_directory(fs::status(place, absent))) RemoveDamaged(place, "is a folder");
-  }
-}
-
-/// What `read` makes of the file; null when it is absent or, after a warning, damaged.
+/// What `read` makes of the bytes of a cached file; null when it is absent or, after a warning,
+/// damaged, in which case it is removed. A file of the wrong kind or size is removed unread.
 template <class Read>
-auto ReadIfSound(const Path& file, Read read) -> decltype(read(file)) {
-  std::error_code ignored;
-  if (!fs::exists(file, ignored)) return nullptr;
+auto ReadIfSound(const Path& file, std::int64_t largest, Read read) -> decltype(read("")) {
+  const Path& root = TheHost().dataFolder;
+  std::optional<std::string> bytes = ReadOwnFile(root, file, largest);
+  if (!bytes) return nullptr;
   try {
-    return read(file);
+    return read(std::move(*bytes));
   } catch (const Error& error) {
-    Console::Warning(Format("{0} is damaged and is not used: {1}", file.string(), error.Message()));
+    Console::Warning(Format("{0} is damaged and is removed: {1}", file.string(), error.Message()));
+    RemoveOwn(root, file);
     return nullptr;
   }
 }
 
 void RemoveAllBut(const Path& folder, const std::set<std::string>& kept) {
-  if (!fs::exists(folder)) return;
-  for (const fs::directory_entry& file : fs::directory_iterator(folder)) {
-    if (!kept.contains(file.path().filename())) fs::remove_all(file);
+  const std::optional<OwnFolder> found = OwnFolder::Find(TheHost().dataFolder, folder);
+  if (!found) return;
+  for (const OwnFolder::Entry& entry : found->Entries()) {
+    if (!kept.contains(entry.name)) found->Remove(entry.name);
   }
 }
 
@@ -80,7 +60,9 @@ PackageStore::PackageStore(std::string package, std::shared_ptr<const RemoteAddr
 
 void PackageStore::Prepare() const {
   if (remote_) {
-    for (const Path& folder : {cache_, BundleCache(), ManifestCache()}) MakeFolder(folder);
+    for (const Path& folder : {BundleCache(), ManifestCache()}) {
+      OwnFolder::Make(TheHost().dataFolder, folder);
+    }
   } else if (!fs::exists(ShippedFile(PackageManifest::VersionFileName(package_)))) {
     throw Error(ErrorKind::FileNotFound, "the package " + package_ + " did not ship with the app");
   }
@@ -100,36 +82,42 @@ Task<std::string> PackageStore::ReadVersion(bool appendTimeStamp, int timeoutSec
 Task<std::shared_ptr<const PackageManifest>> PackageStore::ReadManifest(std::string version,
                                                                         int timeoutSeconds) {
   const std::string fileName = PackageManifest::FileName(package_, version);
-  const auto read = [&](const Path& file) {
-    return std::make_shared<const PackageManifest>(ReadFile(file), version);
+  const auto read = [&](std::string text) {
+    return std::make_shared<const PackageManifest>(std::move(text), version);
   };
-  if (!remote_) co_return read(ShippedFile(fileName));
-  ClearForFile(ManifestCache() / fileName);
-  if (auto cached = ReadIfSound(ManifestCache() / fileName, read)) co_return cached;
+  if (!remote_) co_return read(ReadFile(ShippedFile(fileName)));
+  const Path cached = ManifestCache() / fileName;
+  if (auto manifest = ReadIfSound(cached, PackageManifest::kLargestText, read)) co_return manifest;
 
   const std::string text = co_await Fetch(fileName, "", timeoutSeconds);
   auto manifest = std::make_shared<const PackageManifest>(text, version);
-  WriteFile(ManifestCache() / fileName, text);
+  WriteOwnFile(TheHost().dataFolder, cached, text);
   co_return manifest;
 }
 
 Task<std::shared_ptr<Bundle>> PackageStore::OpenBundle(BundleInfo bundle) {
-  const auto read = [&](const Path& file) { return ReadBundle(file, bundle); };
+  const auto read = [&](std::string bytes) { return ReadBundle(std::move(bytes), bundle); };
   const Path shipped = ShippedFile(bundle.FileName());
   const Path cached = BundleCache() / bundle.FileName();
-  if (!remote_) co_return read(shipped);
+  if (!remote_) co_return read(ReadFile(shipped));
 
-  ClearForFile(cached);
-  if (auto opened = ReadIfSound(cached, read)) co_return opened;
-  std::error_code ignored;
-  fs::remove(cached, ignored);
-  if (auto opened = ReadIfSound(shipped, read)) co_return opened;
+  if (auto opened = ReadIfSound(cached, bundle.size, read)) co_return opened;
+  if (fs::exists(shipped)) {
+    try {
+      co_return read(ReadFile(shipped));
+    } catch (const Error& error) {
+      Console::Warning(
+          Format("{0} is damaged and is not used: {1}", shipped.string(), error.Message()));
+    }
+  }
   co_await Download(NewWriter(bundle), kRetriesOnDemand);
-  co_return read(cached);
+  co_return read(Require(ReadOwnFile(TheHost().dataFolder, cached, bundle.size), "the bundle"));
 }
 
 bool PackageStore::IsCached(const BundleInfo& bundle) const {
-  return HasSize(BundleCache() / bundle.FileName(), bundle.size);
+  const std::optional<OwnFolder> folder = OwnFolder::Find(TheHost().dataFolder, BundleCache());
+  const auto entry = folder ? folder->Look(bundle.FileName()) : std::nullopt;
+  return entry && entry->kind == OwnFolder::Entry::Kind::File && entry->size == bundle.size;
 }
 
 bool PackageStore::IsShipped(const BundleInfo& bundle) const {
@@ -137,7 +125,6 @@ bool PackageStore::IsShipped(const BundleInfo& bundle) const {
 }
 
 std::shared_ptr<BundleWriter> PackageStore::NewWriter(const BundleInfo& bundle) const {
-  ClearForFile(BundleCache() / bundle.FileName());
   return std::make_shared<BundleWriter>(bundle, BundleCache() / bundle.FileName());
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/object_reader.h"
 
+#include <array>
 #include <new>
 
 #include "engine/base/scope_guard.h"
@@ -13,6 +14,40 @@ namespace {
 // Counted across files, since a template is read in the middle of the one that uses it.
 constexpr int kMaxDepth = 200;
 int depth = 0;
+
+constexpr auto kObjectMembers = std::to_array<ReaderMember>({
+    {"name", "text", "`\"\"`", "What paths and searches find it by."},
+    {"active", "true or false", "`true`",
+     "Whether it is active; it and all below it are inactive when it or one above it is not."},
+    {"layer", "name of a layer", "its template's, else its parent's, else `\"Default\"`",
+     "One of the app's layers."},
+    {"template", "`Template` asset", "`null`",
+     "A template that it starts as a copy of, which the other members then change."},
+    {"overrides", "record of records", "`{}`",
+     "Changes to the objects and components of the copy of its template, each under a path from "
+     "it, as in `\"Caption:Label\"`. That of a component has no \"type\", and that of an object no "
+     "\"template\"."},
+    {"components", "list of records", "`[]`",
+     "Its components, each with the \"type\" of a component and the fields of that type."},
+    {"children", "list of records", "`[]`",
+     "The objects below it, in order, each one such record."},
+});
+
+constexpr auto kComponentMembers = std::to_array<ReaderMember>({
+    {"type", "name of a component type", "none: it must be given", "What the component is."},
+    {"enabled", "true or false", "`true`",
+     "Whether it is enabled; a disabled one gets no per-frame steps."},
+});
+
+template <std::size_t N>
+constexpr std::array<std::string_view, N> NamesOf(const std::array<ReaderMember, N>& members) {
+  std::array<std::string_view, N> names{};
+  for (std::size_t i = 0; i < N; ++i) names[i] = members[i].name;
+  return names;
+}
+
+constexpr auto kObjectMemberNames = NamesOf(kObjectMembers);
+constexpr auto kComponentMemberNames = NamesOf(kComponentMembers);
 
 void RefuseInOverride(const AuthoredValue& record, const std::string& member) {
   if (record.Find(member)) record.Fail("an override cannot have a \"" + member + "\"");
@@ -59,9 +94,7 @@ void ObjectReader::Apply(SceneObject& object, const AuthoredValue& record) {
   ++depth;
   const ScopeGuard leave([] { --depth; });
 
-  FieldsOf<Transform>().Read(
-      object.transform_, record,
-      {"name", "active", "layer", "template", "overrides", "components", "children"});
+  FieldsOf<Transform>().Read(object.transform_, record, kObjectMemberNames);
   object.transform_->OnLoaded();
   if (const auto name = record.Find("name")) object.name = name->AsText();
   if (const auto active = record.Find("active")) object.activeSelf_ = active->AsBool();
@@ -106,11 +139,15 @@ void ObjectReader::FillComponents() {
           return IsSceneTop(found) ? nullptr : found;
         });
     component.type_->fields().Read(dynamic_cast<void*>(&component), withReferences,
-                                   {"type", "enabled"});
+                                   kComponentMemberNames);
     if (const auto enabled = record.Find("enabled")) component.enabled_ = enabled->AsBool();
   }
   for (const auto& [component, record] : unfilled_) record.Blame([&] { component.OnLoaded(); });
 }
+
+std::span<const ReaderMember> ObjectReader::ObjectMembers() { return kObjectMembers; }
+
+std::span<const ReaderMember> ObjectReader::ComponentMembers() { return kComponentMembers; }
 
 bool ObjectReader::IsSceneTop(const Object* object) const {
   return sceneTop_ && (object == sceneTop_ || object == sceneTop_->transform_);

@@ -1,13 +1,24 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/content/authored_value.h"
 #include "engine/scene/scene_object.h"
 
 namespace Engine {
+
+/// A member of a record that the reader takes itself, rather than as a field of a type.
+struct ReaderMember {
+  std::string_view name;
+  std::string_view kind;
+  /// As Markdown.
+  std::string_view byDefault;
+  std::string_view meaning;
+};
 
 /// Builds objects, outside every scene, from JSON. A template is one object, and a scene is
 /// {"objects": [...]}. Every member of an object may be left out:
@@ -32,6 +43,11 @@ class ObjectReader {
   static std::shared_ptr<SceneObject> ReadScene(const AuthoredValue& record);
   /// The object or component that a reference means, among those that `accepts`; else null.
   static Object* Resolve(SceneObject& from, const std::string& reference, bool (*accepts)(Object&));
+
+  /// The members of an object's record that are not fields of its transform.
+  static std::span<const ReaderMember> ObjectMembers();
+  /// The members of a component's record that are not fields of its type.
+  static std::span<const ReaderMember> ComponentMembers();
 
  private:
   /// A component whose fields wait until every object that they might refer to exists.

@@ -195,6 +195,10 @@ SceneObject::List& SceneObject::Siblings() const {
 
 SceneObject& SceneObject::Root() { return parent_ ? parent_->Root() : *this; }
 
+std::string SceneObject::HierarchyPath() const {
+  return parent_ ? parent_->HierarchyPath() + "/" + name : name;
+}
+
 bool SceneObject::IsWithin(const SceneObject& ancestor) const {
   return this == &ancestor || (parent_ && parent_->IsWithin(ancestor));
 }

@@ -62,6 +62,8 @@ class SceneObject final : public Object {
   /// Makes it the last child of `parent`, or a root of its scene.
   void SetParent(const Ref<SceneObject>& parent, Keep keep = Keep::LocalPlacement);
   SceneObject& Root();
+  /// The names from its root down to it, such as "Canvas/Header/Title".
+  std::string HierarchyPath() const;
   /// Whether it is `ancestor` or lies below it.
   bool IsWithin(const SceneObject& ancestor) const;
 

@@ -11,6 +11,11 @@ using namespace Quarn::GameFramework;
 class AutoTestTest : public Testing::EngineTest {
  protected:
   AutoTestTest() { AutoTestDeviceTrigger::Install(); }
+  ~AutoTestTest() override {
+    AutoTestBridge::RunScript = nullptr;
+    AutoTestBridge::Poll = nullptr;
+    AutoTestBridge::Stop = nullptr;
+  }
 
   void SetHooks() {
     AutoTestBridge::RunScript = [this](const std::string& script) {

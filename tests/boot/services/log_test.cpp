@@ -78,6 +78,15 @@ TEST_F(Logging, DeletesOnlyItsOwnFilesOlderThanThreeDays) {
   EXPECT_EQ(Logged("CleanOldLogs removed 1 log file(s) older than 3 days"), 1);
 }
 
+TEST_F(Logging, GoesToTheConsoleAloneWhileItsFolderCannotBeMade) {
+  Engine::WriteFile(folder / "file", "");
+  host.dataFolder = folder / "file/data";
+  LogMgr::InitLog();
+  Log::Warning("on the console still");
+  EXPECT_EQ(Logged("The log goes to the console only: cannot open the folder"), 1);
+  EXPECT_EQ(Logged("on the console still"), 1);
+}
+
 TEST_F(Logging, RollsOverWhenFullAndKeepsFiveFiles) {
   for (const char* name :
        {"a.log", "a_001.log", "a_002.log", "a_003.log", "a_004.log", "b_009.log"}) {

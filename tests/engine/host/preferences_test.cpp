@@ -1,5 +1,9 @@
 #include "engine/host/preferences.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "support/engine_test.h"
 
 namespace Engine {
@@ -28,12 +32,17 @@ TEST_F(PreferencesTest, AnUnreadableFileIsSetAside) {
 
 TEST_F(PreferencesTest, AFailedSaveIsAnErrorAndLeavesTheOldFile) {
   WriteFile(host.dataFolder / "preferences.json", "{}");
-  const Path inTheWay = host.dataFolder / "preferences.json.tmp";
-  std::filesystem::create_directory(inTheWay);
   Preferences::SetInt("agreed", 1);
+  // A limit on the size of files, which the save meets like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit usual{};
+  getrlimit(RLIMIT_FSIZE, &usual);
+  const rlimit tight{1, usual.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &tight);
   EXPECT_ERROR(Preferences::Save(), Io, "cannot write");
+  setrlimit(RLIMIT_FSIZE, &usual);
   EXPECT_EQ(ReadFile(host.dataFolder / "preferences.json"), "{}");
-  std::filesystem::remove(inTheWay);
+  EXPECT_FALSE(std::filesystem::exists(host.dataFolder / "preferences.json.tmp"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/net/http.h"
 
 #include "engine/net/http_attempt.h"
+#include "engine/net/proxy.h"
 #include "support/site.h"
 #include "support/tls_server.h"
 
@@ -9,6 +10,16 @@ namespace {
 using namespace Engine;
 using Testing::Fault;
 using testing::HasSubstr;
+using testing::Not;
+
+/// Leaves only these variables of libcurl's proxies set.
+void SetProxies(const std::vector<std::pair<const char*, const char*>>& variables) {
+  for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                           "no_proxy", "NO_PROXY"}) {
+    unsetenv(name);
+  }
+  for (const auto& [name, value] : variables) setenv(name, value, 1);
+}
 
 class HttpTest : public Testing::EngineTest {
  protected:
@@ -73,6 +84,46 @@ TEST_F(HttpTest, ALaneHoldsRequestsBackUntilACancelledOneFreesItsPlace) {
   EXPECT_ERROR(Await(std::move(first)), Cancelled, "");
   EXPECT_TRUE(Await(std::move(third)).Succeeded());
   EXPECT_FALSE(second.IsDone());
+}
+
+TEST_F(HttpTest, AFailedConnectionNamesTheProxyButNotItsCredentials) {
+  SetProxies({{"http_proxy", "http://player:hunter2@127.0.0.1:9"}});
+  const HttpResponse response = Get({.url = url});
+  EXPECT_EQ(response.result, HttpResult::ConnectionError);
+  EXPECT_THAT(response.error,
+              HasSubstr("through the proxy http://127.0.0.1:9 that http_proxy names"));
+  EXPECT_THAT(response.error, Not(HasSubstr("hunter2")));
+  EXPECT_THAT(response.error, Not(HasSubstr("player")));
+
+  SetProxies({{"http_proxy", "http://127.0.0.1:9"}, {"no_proxy", "localhost, 127.0.0.1"}});
+  EXPECT_EQ(Get({.url = url}).body, "0123456789");
+}
+
+TEST_F(HttpTest, TheProxyNamedIsTheOneThatTheEnvironmentSetsForTheAddress) {
+  using Variables = std::vector<std::pair<const char*, const char*>>;
+  const std::vector<std::tuple<Variables, const char*, std::string>> cases = {
+      {{{"https_proxy", "proxy.test:3128"}, {"all_proxy", "socks5://other.test"}},
+       "https://cdn.test/a",
+       "the proxy http://proxy.test:3128 that https_proxy names"},
+      {{{"HTTPS_PROXY", "http://proxy.test"}},
+       "https://cdn.test/a",
+       "the proxy http://proxy.test that HTTPS_PROXY names"},
+      {{{"all_proxy", "socks5h://u:p@proxy.test:1080"}},
+       "http://cdn.test/a",
+       "the proxy socks5h://proxy.test:1080 that all_proxy names"},
+      // libcurl reads HTTP_PROXY in lower case only.
+      {{{"HTTP_PROXY", "http://proxy.test"}}, "http://cdn.test/a", ""},
+      {{{"https_proxy", ""}, {"all_proxy", "http://proxy.test"}}, "https://cdn.test/a", ""},
+      {{{"all_proxy", "http://proxy.test"}, {"no_proxy", "*"}}, "https://cdn.test/a", ""},
+      {{{"all_proxy", "http://proxy.test"}, {"NO_PROXY", ".test"}}, "https://a.cdn.test/a", ""},
+      {{{"all_proxy", "http://proxy.test"}, {"no_proxy", "dn.test"}},
+       "https://cdn.test/a",
+       "the proxy http://proxy.test that all_proxy names"},
+  };
+  for (const auto& [variables, address, proxy] : cases) {
+    SetProxies(variables);
+    EXPECT_EQ(ProxyFor(address), proxy) << address << " with " << variables.front().first;
+  }
 }
 
 TEST_F(HttpTest, RefusesACertificateThatIsNotTrustedOrIsForAnotherHost) {

@@ -1,11 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/render/texture.h"
 
-/// The glyphs that have been drawn so far, packed into a few textures that all labels share.
+/// The glyphs that are drawn, packed into a few textures that all labels share. There are at most
+/// `kPageCount` of them: when they are full, the page that was drawn least recently is cleared for
+/// new glyphs, unless it was drawn in the current frame or the one before.
 namespace Engine::GlyphAtlas {
+
+inline constexpr int kPageCount = 8;
+/// How many pages the glyphs of one text may lie on, so that the rest of the view keeps room.
+inline constexpr int kPagesPerText = kPageCount / 2;
 
 struct Glyph {
   /// Null for a blank.
@@ -15,7 +24,41 @@ struct Glyph {
   Rect box;
 };
 
-/// For showing at a font size of about `pixelSize`.
-const Glyph& Find(char32_t code, float pixelSize);
+/// The pages that the glyphs of one text lie on. The text keeps it from one building of its mesh
+/// to the next.
+class Holding {
+ public:
+  /// Whether the glyphs found since the last `Clear` are all still where they were found, and none
+  /// that was refused for want of room would find it now. Their pages count as drawn in the current
+  /// frame.
+  bool Keep();
+  void Clear() {
+    pages_.clear();
+    crowded_ = false;
+  }
+
+  /// A page, as it was when a glyph was found on it.
+  struct Use {
+    int page = 0;
+    /// Rises each time the page is cleared.
+    std::uint64_t generation = 0;
+  };
+
+ private:
+  friend std::optional<Glyph> Find(char32_t code, float pixelSize, Holding& holding);
+
+  std::vector<Use> pages_;
+  bool crowded_ = false;
+};
+
+/// For showing at a font size of about `pixelSize`, and added to `holding`. Empty when it would
+/// have `holding` lie on more than `kPagesPerText` pages, or when no page may be cleared for it.
+std::optional<Glyph> Find(char32_t code, float pixelSize, Holding& holding);
+
+/// Begins a frame: from now on, only what is kept or found again counts as drawn in it.
+void BeginFrame();
+
+/// The pages that exist, at most `kPageCount`.
+int PageCount();
 
 }  // namespace Engine::GlyphAtlas
