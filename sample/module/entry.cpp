@@ -29,9 +29,10 @@ Task<> OpenFeatures() {
   co_await InstallDevTools();
 }
 
-// On a desktop the bundles are fetched only now, so the network can still fail.
-Task<> RestartOrQuit() {
-  if (co_await SysPopup::Instance()->OpenResUpdateErr() == PopupResult::Cancel) {
+// On a desktop the bundles are fetched only now, so the network can still fail, and content that
+// arrived whole can still be wrong.
+Task<> RestartOrQuit(Error failure) {
+  if (co_await SysPopup::Instance()->OpenErrFor(failure) == PopupResult::Cancel) {
     CloseLogAndQuit();
   } else {
     GameLoopRunner::Instance->RestartInGame();
@@ -44,7 +45,7 @@ Task<> Play() {
   LoadingPopup::Close();
   if (failure) {
     Log::Error("[Sample] cannot open: " + failure->FullText());
-    co_await RestartOrQuit();
+    co_await RestartOrQuit(*failure);
   } else {
     Log::Information("[Sample] ready");
   }

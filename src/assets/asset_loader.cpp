@@ -38,9 +38,12 @@ Task<Handle> LoadUntracked(std::string path, AssetLoader::Token ct = {}) {
   co_return handle;
 }
 
-/// The message names only the path, so the reason is logged beside it.
+/// The message names only the path, so the reason is logged beside it. Its kind is the reason's.
 [[noreturn]] void ThrowNotInstantiated(const std::string& message, const Handle& handle = {}) {
-  if (handle && !handle->LastError().empty()) Log::Warning(message + ": " + handle->LastError());
+  if (handle && !handle->LastError().empty()) {
+    Log::Warning(message + ": " + handle->LastError());
+    throw Engine::Error(handle->LastErrorKind(), message);
+  }
   throw Engine::Error(Engine::ErrorKind::General, message);
 }
 

@@ -33,8 +33,8 @@ constexpr int kRetryMilliseconds = 1000;
 constexpr float kUnloadBarSeconds = 0.2F;
 
 /// Ends when the player chooses to retry, and never when they choose to quit.
-Task<> RetryOrQuit() {
-  if (co_await SysPopup::Instance()->OpenResUpdateErr() != PopupResult::Cancel) co_return;
+Task<> RetryOrQuit(Error failure) {
+  if (co_await SysPopup::Instance()->OpenErrFor(failure) != PopupResult::Cancel) co_return;
   CloseLogAndQuit();
   co_await Never();
 }
@@ -63,7 +63,7 @@ Task<> PassVersionGate() {
   while (const std::optional<Error> failure = co_await FailureOf(VerInfo::Init())) {
     Log::Error(
         Format("VerInfo.Init failed (GateServer 异常), 无法进入游戏: {0}", failure->FullText()));
-    co_await RetryOrQuit();
+    co_await RetryOrQuit(*failure);
   }
 }
 
@@ -72,10 +72,10 @@ constexpr std::array kInitSteps = {
     &LoadingPopup::Init, &SysPopup::Init, &PassVersionGate,
 };
 
-Task<> WaitBeforeRetry() {
+Task<> WaitBeforeRetry(Error failure) {
   if (!SysPopup::Instance()) return Delay(kRetryMilliseconds);
   LoadingPopup::Close();
-  return RetryOrQuit();
+  return RetryOrQuit(std::move(failure));
 }
 
 /// A step of the teardown, which goes on whether or not it fails.
@@ -127,7 +127,7 @@ Task<> GameLoopRunner::Loop() {
     const GameState state = state_;
     if (const std::optional<Error> failure = co_await FailureOf(RunState(state))) {
       Log::Error(Format("GameLoopRunner state {0} failed: {1}", state, failure->FullText()));
-      co_await OnStateFailed(state);
+      co_await OnStateFailed(state, *failure);
     }
   }
 }
@@ -150,13 +150,14 @@ Task<> GameLoopRunner::RunState(GameState state) {
   return WaitWhile([this] { return state_ == GameState::Playing; });
 }
 
-Task<> GameLoopRunner::OnStateFailed(GameState failed) {
+Task<> GameLoopRunner::OnStateFailed(GameState failed, Error failure) {
   if (failed == GameState::Destroying) {
     state_ = GameState::SplashScreen;
     co_return;
   }
-  if (const std::optional<Error> failure = co_await FailureOf(RunHandler(WaitBeforeRetry))) {
-    Log::Error(Format("GameLoopRunner OnStateFailed failed: {0}", failure->FullText()));
+  if (const std::optional<Error> stepFailure =
+          co_await FailureOf(RunHandler(WaitBeforeRetry, std::move(failure)))) {
+    Log::Error(Format("GameLoopRunner OnStateFailed failed: {0}", stepFailure->FullText()));
     co_await Delay(kRetryMilliseconds);
   }
   // Once the runtime scene exists the module may have run, and what it did has to go first.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/base/enum_names.h"
+#include "engine/base/error.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layers.h"
 #include "engine/tasks/task.h"
@@ -44,7 +45,7 @@ class GameLoopRunner : public Engine::Component {
 
   Engine::Task<> Loop();
   Engine::Task<> RunState(GameState state);
-  Engine::Task<> OnStateFailed(GameState failed);
+  Engine::Task<> OnStateFailed(GameState failed, Engine::Error failure);
 
   Engine::Task<> StateInit();
   Engine::Task<> StateSplashScreen();

@@ -16,6 +16,8 @@ constexpr const char* kMaintainTitle = "维护通知";
 constexpr const char* kMaintainMessage = "服务器维护中,请稍后再试";
 constexpr const char* kUpdateTitle = "更新提示";
 constexpr const char* kUpdateCaption = "去更新";
+constexpr const char* kContentTitle = "资源错误";
+constexpr const char* kContentMessage = "游戏资源有误，请稍后重试。";
 
 std::string Or(const std::string& msg, const char* usual) { return msg.empty() ? usual : msg; }
 
@@ -45,6 +47,17 @@ Task<PopupResult> SysPopup::OpenResUpdateErr(CancellationToken token) {
       {UseBtns::Both, LocStringMgr::Get("TitleNetErr"), LocStringMgr::Get("UpdateErr"),
        LocStringMgr::Get("Retry"), LocStringMgr::Get("QuitGame")},
       token);
+}
+
+Task<PopupResult> SysPopup::OpenContentErr(CancellationToken token) {
+  co_return co_await Ask({UseBtns::Both, kContentTitle, kContentMessage, LocStringMgr::Get("Retry"),
+                          LocStringMgr::Get("QuitGame")},
+                         token);
+}
+
+Task<PopupResult> SysPopup::OpenErrFor(Error failure, CancellationToken token) {
+  if (failure.Kind() == ErrorKind::Content) co_return co_await OpenContentErr(token);
+  co_return co_await OpenResUpdateErr(token);
 }
 
 Task<PopupResult> SysPopup::OpenOptionalUpdate(std::string msg) {

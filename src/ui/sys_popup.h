@@ -26,6 +26,11 @@ class SysPopup : public BasePopupOf<SysPopupViewObject>, public IPersistentGameI
   Engine::Task<PopupResult> OpenNetErr(Engine::CancellationToken token = {});
   /// `Confirm` means retry, and `Cancel` quit.
   Engine::Task<PopupResult> OpenResUpdateErr(Engine::CancellationToken token = {});
+  /// As `OpenResUpdateErr`, for content that arrived whole but is wrong, which the network is not
+  /// to blame for.
+  Engine::Task<PopupResult> OpenContentErr(Engine::CancellationToken token = {});
+  /// `OpenContentErr` for a content error, else `OpenResUpdateErr`.
+  Engine::Task<PopupResult> OpenErrFor(Engine::Error failure, Engine::CancellationToken token = {});
   Engine::Task<PopupResult> OpenOptionalUpdate(std::string msg = {});
 
   // These replace what is open, whose caller gets `Cancel`.

@@ -292,8 +292,9 @@ TEST_F(AssetLoaderTest, InstantiatesActiveOrInactiveAndNamesEachFailure) {
   EXPECT_FALSE(Await(AssetLoader::InstantiateTemplateAsChild(owner, kChair, owner))->ActiveSelf());
   EXPECT_EQ(owner->ChildCount(), 2);
 
-  EXPECT_ERROR(Await(AssetLoader::InstantiateRootObject(kNote)), General, "note.bytes fail");
-  EXPECT_ERROR(Await(AssetLoader::InstantiateTemplate("no", owner)), General, "no Fail");
+  // Of the kind of its reason, so that a popup can tell content that is wrong from one that is not.
+  EXPECT_ERROR(Await(AssetLoader::InstantiateRootObject(kNote)), Content, "note.bytes fail");
+  EXPECT_ERROR(Await(AssetLoader::InstantiateTemplate("no", owner)), FileNotFound, "no Fail");
   EXPECT_ERROR(Await(AssetLoader::InstantiateTemplateAsChild(owner, "no", {})), General,
                "no Fail1");
 

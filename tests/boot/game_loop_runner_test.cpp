@@ -159,6 +159,25 @@ TEST_F(RunnerTest, AFailedStartRunsAgainOrIsTornDownOnceItsSceneExists) {
   EXPECT_FALSE(halfStarted);
 }
 
+TEST_F(RunnerTest, TheFailureStepBlamesTheNetworkOnlyForWhatIsNotWrongContent) {
+  const auto title = [] {
+    return Scenes::Find("SysPopup") ? SysPopup::Instance()->ViewObject().TextUI_Title->Text() : "";
+  };
+  Preferences::SetInt("EntryFails", 2);
+  site.Stop();
+  Launch();
+  StepUntil([&] { return title() == "网络异常"; });
+
+  site.Start();
+  ClickRetry();
+  StepUntil([&] { return title() == "资源错误"; });
+  EXPECT_EQ(Logged("the entry's content is wrong"), 1);
+
+  Preferences::SetInt("EntryFails", 0);
+  ClickRetry();
+  StepUntilPlaying();
+}
+
 TEST_F(RunnerTest, AndroidDoesNothingBeforeThePlayerAgreesAndAsksOnce) {
   Launch(Platform::Android);
   StepSeconds(1);

@@ -18,7 +18,9 @@ class Entry : public IHuEntrance {
     Log::Information("{0} module: start {1} with '{2}' in {3}", EDITION, ++starts, arg,
                      Scenes::Active()->Name());
     SceneObject::Create("Game");
-    if (Preferences::GetInt("EntryFails") == 1) throw Error(ErrorKind::General, "the entry failed");
+    const int fails = Preferences::GetInt("EntryFails");
+    if (fails == 1) throw Error(ErrorKind::General, "the entry failed");
+    if (fails == 2) throw Error(ErrorKind::Content, "the entry's content is wrong");
   }
 };
 

@@ -88,6 +88,24 @@ TEST_F(PopupsTest, TakesItsAnswerOnlyAfterEnteringEvenWhileTimeStandsStill) {
   EXPECT_EQ(answer.Result(), PopupResult::Cancel);
 }
 
+TEST_F(PopupsTest, AFailureOfContentGetsTheContentErrorAndAnyOtherTheNetworkOne) {
+  const std::vector<std::pair<Error, std::string>> cases = {
+      {{ErrorKind::Content, "Tree.png: bad image"},
+       "资源错误|游戏资源有误，请稍后重试。|退出游戏|重试|"},
+      {{ErrorKind::WebRequest, "Failed to connect"},
+       "网络异常|资源更新失败，请检查网络后重试。|退出游戏|重试|"},
+      {{ErrorKind::Format, "the status is not JSON"},
+       "网络异常|资源更新失败，请检查网络后重试。|退出游戏|重试|"},
+  };
+  for (const auto& [failure, shown] : cases) {
+    auto answer = popup->OpenErrFor(failure);
+    LetItEnter();
+    EXPECT_EQ(Shown(), shown);
+    Click(kCancel);
+    EXPECT_EQ(answer.Result(), PopupResult::Cancel);
+  }
+}
+
 TEST_F(PopupsTest, ARefusedKindChangesNothing) {
   auto first = popup->OpenOptionalUpdate();
   LetItEnter();

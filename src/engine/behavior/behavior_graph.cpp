@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -9,6 +10,30 @@ namespace {
 constexpr int kMaxDepth = 200;
 
 }  // namespace
+
+/// The records of "nodes", found by name, and whether the tree has reached each yet.
+struct BehaviorGraphAsset::Nodes {
+  struct Node {
+    std::string name;
+    AuthoredValue record;
+    bool used = false;
+  };
+
+  explicit Nodes(const AuthoredValue& nodes) {
+    for (auto& [name, record] : nodes.Members()) inOrder.push_back({std::move(name), record});
+    byName.reserve(inOrder.size());
+    for (Node& node : inOrder) byName.push_back(&node);
+    std::ranges::sort(byName, {}, &Node::name);
+  }
+
+  Node* Find(const std::string& name) {
+    const auto found = std::ranges::lower_bound(byName, name, {}, &Node::name);
+    return found == byName.end() || (*found)->name != name ? nullptr : *found;
+  }
+
+  std::vector<Node> inOrder;  // of the file
+  std::vector<Node*> byName;
+};
 
 std::shared_ptr<BehaviorGraphAsset> BehaviorGraphAsset::FromFile(const AssetFile& file) {
   const AuthoredValue top = AuthoredValue::Parse(file);
@@ -20,36 +45,36 @@ std::shared_ptr<BehaviorGraphAsset> BehaviorGraphAsset::FromFile(const AssetFile
       graph->variables_.Declare(name, Blackboard::ReadValue(value));
     }
   }
-  std::vector<std::string> used;
-  graph->root_ = ReadPlan(top.Member("root"), used, 0);
-  for (const auto& [name, record] : top.Member("nodes").Members()) {
-    if (std::ranges::count(used, name) == 0) record.Fail("the root does not lead to this node");
+  Nodes nodes(top.Member("nodes"));
+  graph->root_ = ReadPlan(top.Member("root"), nodes, 0);
+  for (const Nodes::Node& node : nodes.inOrder) {
+    if (!node.used) node.record.Fail("the root does not lead to this node");
   }
   return graph;
 }
 
-BehaviorGraphAsset::Plan BehaviorGraphAsset::ReadPlan(const AuthoredValue& name,
-                                                      std::vector<std::string>& used, int depth) {
-  const std::optional<AuthoredValue> record = name.Top().Member("nodes").Find(name.AsText());
-  if (!record) name.Fail("unknown node \"" + name.AsText() + "\"");
-  if (std::ranges::count(used, name.AsText()) > 0) {
-    name.Fail("\"" + name.AsText() + "\" closes a cycle, or has a second parent");
-  }
+BehaviorGraphAsset::Plan BehaviorGraphAsset::ReadPlan(const AuthoredValue& name, Nodes& nodes,
+                                                      int depth) {
+  const std::string text = name.AsText();
+  Nodes::Node* const node = nodes.Find(text);
+  if (!node) name.Fail("unknown node \"" + text + "\"");
+  if (node->used) name.Fail("\"" + text + "\" closes a cycle, or has a second parent");
   if (depth > kMaxDepth) name.Fail("nested too deeply");
-  used.push_back(name.AsText());
+  node->used = true;
+  const AuthoredValue& record = node->record;
 
-  const AuthoredValue id = record->Member("node");
+  const AuthoredValue id = record.Member("node");
   const NodeType* nodeType = NodeType::Find(id.AsText());
   if (!nodeType) id.Fail("unknown node type \"" + id.AsText() + "\"");
   Plan plan{.type = nodeType->type, .fields = nodeType->type->create()};
-  plan.type->fields().Read(dynamic_cast<void*>(plan.fields.get()), *record, {"node", "children"});
+  plan.type->fields().Read(dynamic_cast<void*>(plan.fields.get()), record, {"node", "children"});
 
-  if (const auto children = record->Find("children")) {
+  if (const auto children = record.Find("children")) {
     if (!dynamic_cast<CompositeNode*>(plan.fields.get())) {
       children->Fail("an action has no children");
     }
     for (const AuthoredValue& child : children->Items()) {
-      plan.children.push_back(ReadPlan(child, used, depth + 1));
+      plan.children.push_back(ReadPlan(child, nodes, depth + 1));
     }
   }
   return plan;

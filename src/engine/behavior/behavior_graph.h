@@ -36,7 +36,9 @@ class BehaviorGraphAsset : public Asset {
     std::vector<Plan> children;
   };
 
-  static Plan ReadPlan(const AuthoredValue& name, std::vector<std::string>& used, int depth);
+  struct Nodes;
+
+  static Plan ReadPlan(const AuthoredValue& name, Nodes& nodes, int depth);
   static std::shared_ptr<BehaviorNode> CreateNode(
       const Plan& plan, const std::shared_ptr<const Blackboard>& blackboard);
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <ranges>
 
 #include "engine/base/error.h"
 #include "engine/base/format.h"
@@ -11,11 +14,22 @@
 #include "engine/content/content_problems.h"
 
 namespace Engine {
+namespace {
+
+constexpr const char* kOutOfMemory = "there is not enough memory to read it";
+
+}  // namespace
 
 struct AuthoredValue::Document {
   std::string path;
   AssetSource& source;
   Json root;
+};
+
+struct AuthoredValue::Step {
+  std::shared_ptr<const Step> from;
+  std::string member;  // unless it is an item of a list
+  std::optional<std::size_t> item;
 };
 
 AuthoredValue AuthoredValue::Parse(const AssetFile& file) {
@@ -24,6 +38,8 @@ AuthoredValue AuthoredValue::Parse(const AssetFile& file) {
     value.document_ = std::make_shared<Document>(file.path, file.source, ParseJson(file.bytes));
   } catch (const Error& error) {
     throw Error(ErrorKind::Content, file.path + ": " + error.Message());
+  } catch (const std::bad_alloc&) {
+    throw Error(ErrorKind::Content, file.path + ": " + kOutOfMemory);
   }
   value.json_ = &value.document_->root;
   return value;
@@ -70,7 +86,7 @@ std::vector<AuthoredValue> AuthoredValue::Items() const {
   Expect(IsList(), "a list");
   std::vector<AuthoredValue> items;
   for (const Json& item : *json_) {
-    items.push_back(Below(item, "[" + std::to_string(items.size()) + "]"));
+    items.push_back(Below(item, {.item = items.size()}));
   }
   return items;
 }
@@ -79,7 +95,7 @@ std::vector<std::pair<std::string, AuthoredValue>> AuthoredValue::Members() cons
   Expect(IsRecord(), "an object");
   std::vector<std::pair<std::string, AuthoredValue>> members;
   for (const auto& [name, member] : json_->items()) {
-    members.emplace_back(name, Below(member, "." + name));
+    members.emplace_back(name, Below(member, {.member = name}));
   }
   return members;
 }
@@ -88,7 +104,7 @@ std::optional<AuthoredValue> AuthoredValue::Find(const std::string& member) cons
   Expect(IsRecord(), "an object");
   const auto found = json_->find(member);
   if (found == json_->end()) return std::nullopt;
-  return Below(*found, "." + member);
+  return Below(*found, {.member = member});
 }
 
 AuthoredValue AuthoredValue::Member(const std::string& name) const {
@@ -106,20 +122,24 @@ void AuthoredValue::AllowOnly(std::initializer_list<std::string_view> members) c
 }
 
 void AuthoredValue::Fail(const std::string& problem) const {
-  const std::string place = place_.starts_with('.') ? place_.substr(1) : place_;
-  if (!object_.empty()) {
-    throw Error(ErrorKind::Content, Format("{0}: {1}: {2}{3}{4}", FilePath(), object_, place,
+  const std::string place = Place();
+  if (object_) {
+    throw Error(ErrorKind::Content, Format("{0}: {1}: {2}{3}{4}", FilePath(), *object_, place,
                                            place.empty() ? "" : ": ", problem));
   }
   throw Error(ErrorKind::Content,
               Format("{0}{1}{2}: {3}", FilePath(), place.empty() ? "" : " at ", place, problem));
 }
 
+void AuthoredValue::FailForMemory() const { Fail(kOutOfMemory); }
+
 void AuthoredValue::Blame(const std::function<void()>& step) const {
   try {
     step();
   } catch (const ContentProblems::Noted&) {
     throw;
+  } catch (const std::bad_alloc&) {
+    FailForMemory();
   } catch (...) {
     Fail(CaughtError().Message());
   }
@@ -127,15 +147,17 @@ void AuthoredValue::Blame(const std::function<void()>& step) const {
 
 AuthoredValue AuthoredValue::At(std::string object, std::string place) const {
   AuthoredValue value = *this;
-  value.object_ = std::move(object);
-  value.place_ = std::move(place);
+  value.object_ = object.empty() ? nullptr : std::make_shared<const std::string>(std::move(object));
+  value.place_ =
+      place.empty() ? nullptr : std::make_shared<const Step>(Step{.member = std::move(place)});
   return value;
 }
 
 AuthoredValue AuthoredValue::Top() const {
-  AuthoredValue top = Below(document_->root, "");
-  top.object_.clear();
-  top.place_.clear();
+  AuthoredValue top = *this;
+  top.json_ = &document_->root;
+  top.place_ = nullptr;
+  top.object_ = nullptr;
   return top;
 }
 
@@ -156,11 +178,27 @@ Object& AuthoredValue::Resolve(bool (*accepts)(Object&), const std::type_info& w
   return *target;
 }
 
-AuthoredValue AuthoredValue::Below(const Json& json, const std::string& step) const {
+AuthoredValue AuthoredValue::Below(const Json& json, Step step) const {
   AuthoredValue value = *this;
   value.json_ = &json;
-  value.place_ += step;
+  step.from = place_;
+  value.place_ = std::make_shared<const Step>(std::move(step));
   return value;
+}
+
+std::string AuthoredValue::Place() const {
+  std::vector<const Step*> steps;
+  for (const Step* step = place_.get(); step; step = step->from.get()) steps.push_back(step);
+  std::string place;
+  for (const Step* step : std::views::reverse(steps)) {
+    if (step->item) {
+      place += "[" + std::to_string(*step->item) + "]";
+    } else {
+      if (!place.empty()) place += '.';
+      place += step->member;
+    }
+  }
+  return place;
 }
 
 void AuthoredValue::Expect(bool holds, const char* kind) const {

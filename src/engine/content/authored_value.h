@@ -46,6 +46,8 @@ class AuthoredValue {
   void AllowOnly(std::initializer_list<std::string_view> members) const;
 
   [[noreturn]] void Fail(const std::string& problem) const;
+  /// For a reader that has run out of memory while it read this value.
+  [[noreturn]] void FailForMemory() const;
   /// Runs `step`, and reports its failure as one of this value.
   void Blame(const std::function<void()>& step) const;
 
@@ -67,17 +69,23 @@ class AuthoredValue {
 
  private:
   struct Document;
+  struct Step;
 
   AuthoredValue() = default;
 
-  AuthoredValue Below(const nlohmann::ordered_json& json, const std::string& step) const;
+  AuthoredValue Below(const nlohmann::ordered_json& json, Step step) const;
+  /// Where it stands, such as "children[0].name"; empty for the whole file.
+  std::string Place() const;
   void Expect(bool holds, const char* kind) const;
 
   std::shared_ptr<const Document> document_;
   std::shared_ptr<const Resolver> resolver_;
   const nlohmann::ordered_json* json_ = nullptr;
-  std::string object_;
-  std::string place_;
+  // Shared, as the place is, by the values below it.
+  std::shared_ptr<const std::string> object_;
+  // The last step of the way here. Values below one share it, so that a long list under a long
+  // name does not repeat that name in each of its items.
+  std::shared_ptr<const Step> place_;
 };
 
 }  // namespace Engine

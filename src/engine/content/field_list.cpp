@@ -1,6 +1,7 @@
 #include "engine/content/field_list.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "engine/content/authored_value.h"
@@ -38,7 +39,11 @@ void FieldList::Read(void* owner, const AuthoredValue& record,
     ContentProblems::Recover([&] {
       const Field* field = Find(name);
       if (!field) value.Fail("unknown field \"" + name + "\"");
-      field->Read(owner, value);
+      try {
+        field->Read(owner, value);
+      } catch (const std::bad_alloc&) {
+        value.FailForMemory();
+      }
     });
   }
 }

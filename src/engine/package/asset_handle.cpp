@@ -21,6 +21,7 @@ Task<Ref<SceneObject>> AssetHandle::Instantiate(Ref<SceneObject> parent, bool ac
 void AssetHandle::Release() {
   status_ = LoadStatus::None;
   error_.clear();
+  errorKind_ = ErrorKind::General;
   asset_.reset();
   bundles_.clear();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/enum_names.h"
+#include "engine/base/error.h"
 #include "engine/base/ref.h"
 #include "engine/content/asset.h"
 #include "engine/tasks/cancellation.h"
@@ -26,6 +27,9 @@ class AssetHandle : public std::enable_shared_from_this<AssetHandle> {
   bool IsDone() const { return status_ != LoadStatus::Processing; }
   LoadStatus Status() const { return status_; }
   const std::string& LastError() const { return error_; }
+  /// Of `LastError`, so that whoever reports it can tell content that is wrong from a network
+  /// that failed. `General` while there is none.
+  ErrorKind LastErrorKind() const { return errorKind_; }
   /// Null unless the load has succeeded.
   const std::shared_ptr<Asset>& LoadedAsset() const { return asset_; }
 
@@ -44,6 +48,7 @@ class AssetHandle : public std::enable_shared_from_this<AssetHandle> {
 
   LoadStatus status_ = LoadStatus::Processing;
   std::string error_;
+  ErrorKind errorKind_ = ErrorKind::General;
   std::shared_ptr<Asset> asset_;
   std::vector<std::shared_ptr<Bundle>> bundles_;
 };

@@ -145,7 +145,9 @@ Task<> ResourcePackage::LoadInto(std::shared_ptr<AssetHandle> handle, std::strin
     handle->status_ = LoadStatus::Succeed;
   } catch (...) {
     if (!handle->IsValid()) co_return;
-    handle->error_ = CaughtError().Message();
+    const Error failure = CaughtError();
+    handle->error_ = failure.Message();
+    handle->errorKind_ = failure.Kind();
     handle->status_ = LoadStatus::Failed;
   }
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/object_reader.h"
 
 #include <array>
+#include <new>
 
 #include "engine/base/files.h"
 #include "engine/base/format.h"
@@ -64,22 +65,30 @@ void RefuseInOverride(const AuthoredValue& record, const std::string& member) {
 }  // namespace
 
 std::shared_ptr<SceneObject> ObjectReader::ReadObject(const AuthoredValue& record) {
-  ObjectReader reader;
-  std::shared_ptr<SceneObject> root = reader.Build(record, 0, "", -1);
-  reader.FillComponents();
-  // Its mistake is told once: what names it gets a root alone, and makes no more of them.
-  if (reader.tooMany_) return SceneObject::CreateDetached(root->name);
-  return root;
+  try {
+    ObjectReader reader;
+    std::shared_ptr<SceneObject> root = reader.Build(record, 0, "", -1);
+    reader.FillComponents();
+    // Its mistake is told once: what names it gets a root alone, and makes no more of them.
+    if (reader.tooMany_) return SceneObject::CreateDetached(root->name);
+    return root;
+  } catch (const std::bad_alloc&) {
+    record.FailForMemory();  // outside any field, which names itself
+  }
 }
 
 std::shared_ptr<SceneObject> ObjectReader::ReadScene(const AuthoredValue& record) {
   record.AllowOnly({"objects"});
-  ObjectReader reader;
-  std::shared_ptr<SceneObject> holder = SceneObject::CreateDetached("");
-  reader.sceneTop_ = holder.get();
-  if (const auto objects = record.Find("objects")) reader.AddChildren(*holder, "", *objects);
-  reader.FillComponents();
-  return holder;
+  try {
+    ObjectReader reader;
+    std::shared_ptr<SceneObject> holder = SceneObject::CreateDetached("");
+    reader.sceneTop_ = holder.get();
+    if (const auto objects = record.Find("objects")) reader.AddChildren(*holder, "", *objects);
+    reader.FillComponents();
+    return holder;
+  } catch (const std::bad_alloc&) {
+    record.FailForMemory();
+  }
 }
 
 std::shared_ptr<SceneObject> ObjectReader::Build(const AuthoredValue& record, int parentLayer,

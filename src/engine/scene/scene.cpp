@@ -45,7 +45,7 @@ Ref<Scene> Scenes::Load(const std::string& name) {
   while (!loaded.empty()) DestroyNow(*loaded.back());
 
   const Ref<Scene> scene = active = Create(name);
-  for (auto& root : std::exchange(holder->children_, {})) {
+  for (auto& root : holder->children_.TakeAll()) {
     SceneObject::Attach(std::move(root), nullptr, scene.Get());
   }
   SceneObject::RefreshActivity(scene->Roots());
@@ -100,7 +100,7 @@ void Scenes::DestroyAll() {
 
 void Scenes::DestroyRoots(const Ref<Scene>& scene, std::size_t atMost) {
   for (; atMost > 0 && scene && !scene->roots_.empty(); --atMost) {
-    SceneObject& root = *scene->roots_.back();
+    SceneObject& root = scene->roots_.back();
     // One whose destruction has led here finishes that by itself, outside the scene.
     if (root.dying_) {
       SceneObject::Attach(root.Detach(), nullptr, &kept);

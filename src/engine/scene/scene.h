@@ -25,7 +25,7 @@ class Scene final : public Object {
   friend class Scenes;
 
   std::string name_;
-  std::vector<std::shared_ptr<SceneObject>> roots_;
+  ObjectList roots_;
 };
 
 /// The loaded scenes.

@@ -177,14 +177,11 @@ void SceneObject::Attach(std::shared_ptr<SceneObject> object, SceneObject* paren
   object->scene_ = scene;
   object->transform_->Invalidate();
   List& siblings = object->Siblings();
-  siblings.push_back(std::move(object));
+  siblings.Add(std::move(object));
 }
 
 std::shared_ptr<SceneObject> SceneObject::Detach() {
-  List& siblings = Siblings();
-  const auto place = siblings.begin() + SiblingIndex();
-  std::shared_ptr<SceneObject> self = std::move(*place);
-  siblings.erase(place);
+  std::shared_ptr<SceneObject> self = Siblings().Take(*this);
   parent_ = nullptr;
   scene_ = nullptr;
   return self;
@@ -227,24 +224,16 @@ std::vector<Ref<SceneObject>> SceneObject::SelfAndDescendants(Search search) {
 
 int SceneObject::SiblingIndex() const {
   if (!parent_ && !scene_) return 0;
-  // From the back, where the short-lived objects are.
-  const List& siblings = Siblings();
-  const auto place =
-      std::ranges::find_if(siblings.rbegin(), siblings.rend(),
-                           [this](const auto& sibling) { return sibling.get() == this; });
-  return static_cast<int>(siblings.rend() - place) - 1;
+  return static_cast<int>(Siblings().IndexOf(*this));
 }
 
 void SceneObject::SetSiblingIndex(int index) {
   List& siblings = Siblings();
-  const auto from = siblings.begin() + SiblingIndex();
-  const auto to = siblings.begin() + std::clamp<std::ptrdiff_t>(index, 0, std::ssize(siblings) - 1);
+  const auto from = static_cast<std::size_t>(SiblingIndex());
+  const auto to =
+      static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(siblings.size()) - 1));
   if (from == to) return;
-  if (from < to) {
-    std::rotate(from, from + 1, to + 1);
-  } else {
-    std::rotate(to, from, from + 1);
-  }
+  siblings.Move(from, to);
   if (parent_) parent_->NotifyChildrenChanged();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/base/ref.h"
 #include "engine/content/fields.h"
 #include "engine/scene/component.h"
+#include "engine/scene/object_list.h"
 #include "engine/scene/transform.h"
 
 namespace Engine {
@@ -140,12 +141,13 @@ class SceneObject final : public Object {
 
  private:
   friend class Component;
+  friend class ObjectList;
   friend class ObjectReader;
   friend class Scene;
   friend class Scenes;
   friend class Transform;
 
-  using List = std::vector<std::shared_ptr<SceneObject>>;
+  using List = ObjectList;
 
   explicit SceneObject(std::string objectName);
 
@@ -200,6 +202,7 @@ class SceneObject final : public Object {
   Transform* transform_ = nullptr;
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // of a root only
+  std::size_t place_ = 0;   // in its siblings, as their list keeps it
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool dying_ = false;

@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+
+#include <new>
+
 #include "engine/content/asset_source.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
@@ -50,6 +54,27 @@ class Cook : public Labelled {
   }
 };
 ENGINE_REGISTER_TYPE(Cook);
+
+/// A value that needs more memory than the device has, as the allocator answers it.
+struct Boulder {};
+
+void ReadAuthored(const AuthoredValue& /*from*/, Boulder& /*to*/) { throw std::bad_alloc(); }
+FieldKind FieldKindOf(std::type_identity<Boulder> /*boulder*/) { return {"boulder"}; }
+std::string WriteAuthored(const Boulder& /*boulder*/) { return "null"; }
+
+class Quarry : public Component {
+ public:
+  std::vector<Boulder> boulders;
+
+  static void Describe(Fields<Quarry>& fields) { fields.Add("boulders", &Quarry::boulders); }
+};
+ENGINE_REGISTER_TYPE(Quarry);
+
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 class AuthoredContent : public Testing::EngineTest {
  public:
@@ -127,6 +152,25 @@ TEST_F(AuthoredContent, WhatIsWrongIsNamedWithItsFileAndPlace) {
   WriteResource("Scenes/bad.json",
                 R"({"objects": [{"components": [{"type": "Cook", "pan": ".."}]}]})");
   EXPECT_ERROR(Scenes::Load("bad"), Content, R"(pan: there is no SceneObject at "..")");
+}
+
+TEST_F(AuthoredContent, TheItemsOfALongListUnderALongNameShareThatName) {
+  const std::string name(16 * 1024, 'n');
+  std::string text = R"({")" + name + R"(": [0)";
+  for (int item = 0; item < 20'000; ++item) text += ",0";
+  text += "]}";
+  const AuthoredValue top = AuthoredValue::Parse({"Long.json", text, BuiltInResources()});
+
+  const long before = PeakKilobytes();
+  const std::vector<AuthoredValue> items = top.Member(name).Items();
+  EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "kilobytes, where a copy of the name each "
+                                                    "would take 320 megabytes";
+  EXPECT_ERROR(items.back().AsText(), Content, name + "[20000]: expected a text, found number");
+}
+
+TEST_F(AuthoredContent, RunningOutOfMemoryIsAContentErrorOfTheFileAndTheField) {
+  EXPECT_ERROR(Spawn(R"({"children": [{"components": [{"type": "Quarry", "boulders": [{}]}]}]})"),
+               Content, "Spawned.json: Spawned/[0]: Quarry.boulders: there is not enough memory");
 }
 
 TEST_F(AuthoredContent, TemplatesWithinTemplatesCannotExhaustTheStack) {

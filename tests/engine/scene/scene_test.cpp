@@ -121,6 +121,67 @@ TEST_F(SceneTest, AChildThatHasHadItsOnDestroyCannotBeRescued) {
   EXPECT_THAT(Scenes::Roots(), IsEmpty());
 }
 
+/// Notes the children of its object each time they change: how many, or their names in order.
+class Census : public Component {
+ public:
+  bool byPosition = false;
+  std::vector<std::string> seen;
+
+ private:
+  void OnChildrenChanged() override {
+    std::string names;
+    for (int i = 0; byPosition && i < Owner().ChildCount(); ++i) names += Owner().Child(i).name;
+    seen.push_back(byPosition ? names : std::to_string(Owner().ChildCount()));
+  }
+};
+
+TEST_F(SceneTest, SiblingsDestroyedInOneFrameGoInTheOrderAskedAndTheRestKeepTheirPlaces) {
+  for (const bool byPosition : {false, true}) {
+    for (const std::string order : {"012345678", "876543210", "024681357", "4", "0817"}) {
+      const Ref<SceneObject> parent = SceneObject::Create("parent");
+      const Ref<Census> census = parent->AddComponent<Census>();
+      for (const char name : std::string("012345678")) Watch(std::string(1, name), parent);
+      Step();
+      census->byPosition = byPosition;
+      census->seen.clear();
+      TakeJournal();
+
+      std::string left = "012345678";
+      std::vector<std::string> destroyed;
+      std::vector<std::string> seen;
+      for (const char name : order) {
+        parent->Find(std::string(1, name))->Destroy();
+        left.erase(left.find(name), 1);
+        destroyed.push_back(std::string(1, name) + " destroy");
+        seen.push_back(byPosition ? left : std::to_string(left.size()));
+      }
+      Step();
+      std::erase_if(journal, [](const std::string& step) { return !step.ends_with("destroy"); });
+      EXPECT_EQ(TakeJournal(), destroyed) << order;
+      EXPECT_EQ(census->seen, seen) << order;
+
+      const auto places = [&] {
+        std::string names;
+        for (const Ref<SceneObject>& child : parent->Children()) {
+          names += child->name + std::to_string(child->SiblingIndex());
+        }
+        return names;
+      };
+      const Ref<SceneObject> added = SceneObject::Create("+", parent);
+      std::string expected;
+      for (const char name : left + "+") expected += name + std::to_string(expected.size() / 2);
+      EXPECT_EQ(places(), expected) << order;
+      added->SetSiblingIndex(0);
+      expected.clear();
+      for (const char name : "+" + left) expected += name + std::to_string(expected.size() / 2);
+      EXPECT_EQ(places(), expected) << order;
+      parent->Destroy();
+      Step();
+    }
+  }
+  EXPECT_EQ(SceneObject::LiveCount(), 0);
+}
+
 TEST_F(SceneTest, TransformsFollowTheirParentsAndCanKeepTheirPlaceInTheWorld) {
   const Ref<SceneObject> parent = Spawn(
       R"({"position": [10, 0], "rotation": [0, 0, 90], "scale": [2, 2], "children": [{"position": [1, 0]}]})");
