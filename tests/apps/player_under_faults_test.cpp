@@ -267,13 +267,14 @@ enum class Obstacle {
   Folder,
   DanglingLink,
   LinkOut,
+  LinkIn,
   Fifo,
   HugeSparseFile,
   LinkLoop,
   ClosedFolder
 };
-ENGINE_ENUM_NAMES(Obstacle, File, Folder, DanglingLink, LinkOut, Fifo, HugeSparseFile, LinkLoop,
-                  ClosedFolder);
+ENGINE_ENUM_NAMES(Obstacle, File, Folder, DanglingLink, LinkOut, LinkIn, Fifo, HugeSparseFile,
+                  LinkLoop, ClosedFolder);
 
 struct Place {
   Path path;
@@ -283,6 +284,8 @@ struct Place {
 class ObstacleTest : public PlayerUnderFaultsTest, public testing::WithParamInterface<Obstacle> {
  protected:
   Path outside = folder / "outside";
+  /// Within the data folder but of none of the player's own.
+  Path elsewhere = host.dataFolder / "elsewhere";
 
   /// The places of one launch, none below another.
   std::vector<std::vector<Place>> Waves() const {
@@ -319,6 +322,9 @@ class ObstacleTest : public PlayerUnderFaultsTest, public testing::WithParamInte
       case Obstacle::LinkOut:
         fs::create_symlink(place.isFolder ? outside : outside / "precious.txt", path);
         break;
+      case Obstacle::LinkIn:
+        fs::create_symlink(place.isFolder ? elsewhere : elsewhere / "kept.txt", path);
+        break;
       case Obstacle::Fifo:
         ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
         break;
@@ -354,6 +360,7 @@ TEST_P(ObstacleTest, IsClearedInsideTheDataFolderOnlyAndTheLaunchPlays) {
   WriteFile(outside / "game-20000101-1.log", "an old log of another program");
   fs::last_write_time(outside / "game-20000101-1.log",
                       fs::file_time_type::clock::now() - std::chrono::days(30));
+  WriteFile(elsewhere / "kept.txt", "kept");
   ExpectToPlay();
   const std::map<Path, std::string> outsideBefore = Outside();
   const std::set<Path> before = Surroundings();
@@ -369,6 +376,8 @@ TEST_P(ObstacleTest, IsClearedInsideTheDataFolderOnlyAndTheLaunchPlays) {
     ExpectToPlay();
     EXPECT_EQ(Outside(), outsideBefore);
     EXPECT_EQ(Surroundings(), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), {}), 1);
+    EXPECT_EQ(ReadFile(elsewhere / "kept.txt"), "kept");
     for (const Place& place : wave) {
       const fs::file_status status = fs::symlink_status(place.path);
       if (place.isFolder) {
@@ -384,7 +393,7 @@ TEST_P(ObstacleTest, IsClearedInsideTheDataFolderOnlyAndTheLaunchPlays) {
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, ObstacleTest,
                          testing::Values(Obstacle::File, Obstacle::Folder, Obstacle::DanglingLink,
-                                         Obstacle::LinkOut, Obstacle::Fifo,
+                                         Obstacle::LinkOut, Obstacle::LinkIn, Obstacle::Fifo,
                                          Obstacle::HugeSparseFile, Obstacle::LinkLoop,
                                          Obstacle::ClosedFolder),
                          [](const auto& info) { return std::string(EnumName(info.param)); });
