@@ -1,9 +1,5 @@
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <map>
@@ -398,18 +394,6 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, ObstacleTest,
                                          Obstacle::ClosedFolder),
                          [](const auto& info) { return std::string(EnumName(info.param)); });
 
-/// Sets or clears the flag that keeps even root from changing a folder; false where the file
-/// system has no such flag.
-bool SetImmutable(const Path& folder, bool immutable) {
-  const int file = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (file < 0) return false;
-  const ScopeGuard closer([file] { close(file); });
-  int flags = 0;
-  if (ioctl(file, FS_IOC_GETFLAGS, &flags) != 0) return false;
-  flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-  return ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
-}
-
 TEST_F(PlayerUnderFaultsTest, AnUnwritableOrFullDataFolderIsAnError) {
   PublishWithALargeBundle();
   // The player inherits a limit on the size of its files, which it meets like a full disk.
@@ -437,9 +421,10 @@ TEST_F(PlayerUnderFaultsTest, AnUnwritableOrFullDataFolderIsAnError) {
   const Path packages = host.dataFolder / "packages";
   fs::remove_all(packages);
   fs::create_directory(packages);
-  if (!SetImmutable(packages, true)) GTEST_SKIP() << "the file system cannot make a folder fixed";
+  if (!Testing::SetImmutable(packages, true))
+    GTEST_SKIP() << "the file system cannot make a folder fixed";
   {
-    const ScopeGuard unfixed([&] { SetImmutable(packages, false); });
+    const ScopeGuard unfixed([&] { Testing::SetImmutable(packages, false); });
     ExpectToEndInThePopup(*StartWatchedPlayer(), "[ERR] operation:Initialization");
   }
   ExpectToPlay();
