@@ -1,9 +1,5 @@
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <map>
@@ -267,13 +263,14 @@ enum class Obstacle {
   Folder,
   DanglingLink,
   LinkOut,
+  LinkIn,
   Fifo,
   HugeSparseFile,
   LinkLoop,
   ClosedFolder
 };
-ENGINE_ENUM_NAMES(Obstacle, File, Folder, DanglingLink, LinkOut, Fifo, HugeSparseFile, LinkLoop,
-                  ClosedFolder);
+ENGINE_ENUM_NAMES(Obstacle, File, Folder, DanglingLink, LinkOut, LinkIn, Fifo, HugeSparseFile,
+                  LinkLoop, ClosedFolder);
 
 struct Place {
   Path path;
@@ -283,6 +280,8 @@ struct Place {
 class ObstacleTest : public PlayerUnderFaultsTest, public testing::WithParamInterface<Obstacle> {
  protected:
   Path outside = folder / "outside";
+  /// Within the data folder but of none of the player's own.
+  Path elsewhere = host.dataFolder / "elsewhere";
 
   /// The places of one launch, none below another.
   std::vector<std::vector<Place>> Waves() const {
@@ -319,6 +318,9 @@ class ObstacleTest : public PlayerUnderFaultsTest, public testing::WithParamInte
       case Obstacle::LinkOut:
         fs::create_symlink(place.isFolder ? outside : outside / "precious.txt", path);
         break;
+      case Obstacle::LinkIn:
+        fs::create_symlink(place.isFolder ? elsewhere : elsewhere / "kept.txt", path);
+        break;
       case Obstacle::Fifo:
         ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
         break;
@@ -354,6 +356,7 @@ TEST_P(ObstacleTest, IsClearedInsideTheDataFolderOnlyAndTheLaunchPlays) {
   WriteFile(outside / "game-20000101-1.log", "an old log of another program");
   fs::last_write_time(outside / "game-20000101-1.log",
                       fs::file_time_type::clock::now() - std::chrono::days(30));
+  WriteFile(elsewhere / "kept.txt", "kept");
   ExpectToPlay();
   const std::map<Path, std::string> outsideBefore = Outside();
   const std::set<Path> before = Surroundings();
@@ -369,6 +372,8 @@ TEST_P(ObstacleTest, IsClearedInsideTheDataFolderOnlyAndTheLaunchPlays) {
     ExpectToPlay();
     EXPECT_EQ(Outside(), outsideBefore);
     EXPECT_EQ(Surroundings(), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), {}), 1);
+    EXPECT_EQ(ReadFile(elsewhere / "kept.txt"), "kept");
     for (const Place& place : wave) {
       const fs::file_status status = fs::symlink_status(place.path);
       if (place.isFolder) {
@@ -384,22 +389,10 @@ TEST_P(ObstacleTest, IsClearedInsideTheDataFolderOnlyAndTheLaunchPlays) {
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, ObstacleTest,
                          testing::Values(Obstacle::File, Obstacle::Folder, Obstacle::DanglingLink,
-                                         Obstacle::LinkOut, Obstacle::Fifo,
+                                         Obstacle::LinkOut, Obstacle::LinkIn, Obstacle::Fifo,
                                          Obstacle::HugeSparseFile, Obstacle::LinkLoop,
                                          Obstacle::ClosedFolder),
                          [](const auto& info) { return std::string(EnumName(info.param)); });
-
-/// Sets or clears the flag that keeps even root from changing a folder; false where the file
-/// system has no such flag.
-bool SetImmutable(const Path& folder, bool immutable) {
-  const int file = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (file < 0) return false;
-  const ScopeGuard closer([file] { close(file); });
-  int flags = 0;
-  if (ioctl(file, FS_IOC_GETFLAGS, &flags) != 0) return false;
-  flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-  return ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
-}
 
 TEST_F(PlayerUnderFaultsTest, AnUnwritableOrFullDataFolderIsAnError) {
   PublishWithALargeBundle();
@@ -428,9 +421,10 @@ TEST_F(PlayerUnderFaultsTest, AnUnwritableOrFullDataFolderIsAnError) {
   const Path packages = host.dataFolder / "packages";
   fs::remove_all(packages);
   fs::create_directory(packages);
-  if (!SetImmutable(packages, true)) GTEST_SKIP() << "the file system cannot make a folder fixed";
+  if (!Testing::SetImmutable(packages, true))
+    GTEST_SKIP() << "the file system cannot make a folder fixed";
   {
-    const ScopeGuard unfixed([&] { SetImmutable(packages, false); });
+    const ScopeGuard unfixed([&] { Testing::SetImmutable(packages, false); });
     ExpectToEndInThePopup(*StartWatchedPlayer(), "[ERR] operation:Initialization");
   }
   ExpectToPlay();

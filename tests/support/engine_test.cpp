@@ -1,10 +1,16 @@
 #include "support/engine_test.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
 
+#include "engine/base/scope_guard.h"
 #include "engine/content/asset_source.h"
 #include "engine/host/frame_loop.h"
 #include "engine/host/time.h"
@@ -112,6 +118,16 @@ std::optional<Error> ErrorOf(const std::function<void()>& action) {
     return error;
   }
   return std::nullopt;
+}
+
+bool SetImmutable(const Engine::Path& path, bool immutable) {
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  const Engine::ScopeGuard closer([file] { close(file); });
+  int flags = 0;
+  if (ioctl(file, FS_IOC_GETFLAGS, &flags) != 0) return false;
+  flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  return ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
 }
 
 std::map<std::string, std::string> DoublingTemplates(const std::string& prefix) {

@@ -73,6 +73,10 @@ class EngineTest : public testing::Test {
 /// The error that `action` throws.
 std::optional<Engine::Error> ErrorOf(const std::function<void()>& action);
 
+/// Sets or clears the flag that keeps even root from changing a file or a folder; false where the
+/// file system has no such flag.
+bool SetImmutable(const Engine::Path& path, bool immutable);
+
 /// Templates by file name, "T0.json" to "T30.json", each but the last naming the next twice, so
 /// that the first would make 2^31 - 1 objects. `prefix` stands before the name of the next one.
 std::map<std::string, std::string> DoublingTemplates(const std::string& prefix);

@@ -1,5 +1,7 @@
 #include "boot/devtools/auto_test_device_trigger.h"
 
+#include <utility>
+
 #include "boot/devtools/auto_test_bridge.h"
 #include "boot/services/log.h"
 #include "engine/base/own_folder.h"
@@ -11,6 +13,8 @@
 namespace Quarn::GameFramework {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kInclude = "include ";
 constexpr int kMaxIncludeDepth = 5;
 constexpr std::int64_t kLargestScript = 1 << 20;
@@ -19,9 +23,27 @@ double Now() { return Engine::Time::Now(Engine::Clock::Unscaled); }
 
 const Engine::Path& DataFolder() { return Engine::TheHost().dataFolder; }
 
-/// The text of a script in the folder; nothing when there is none.
-std::optional<std::string> ReadScript(const Engine::Path& file) {
-  const std::optional<std::string> bytes = Engine::ReadOwnFile(DataFolder(), file, kLargestScript);
+/// The text of a file that a script includes; nothing when there is no such file. The host names
+/// it, so nothing is removed for it: what is not a regular file of a script's size is not found.
+/// Below the data folder no link is followed; a name outside it stands for itself.
+std::optional<std::string> ReadIncluded(const Engine::Path& file) {
+  using Kind = Engine::OwnFolder::Entry::Kind;
+  const Engine::Path below =
+      file.lexically_normal().lexically_relative(DataFolder().lexically_normal());
+  if (below.empty() || *below.begin() == "..") {
+    std::error_code absent;
+    if (!fs::is_regular_file(file, absent) ||
+        std::cmp_greater(fs::file_size(file, absent), kLargestScript)) {
+      return std::nullopt;
+    }
+    return Engine::DecodeText(Engine::ReadFile(file));
+  }
+  const std::optional<Engine::OwnFolder> folder =
+      Engine::OwnFolder::Find(DataFolder(), file.parent_path());
+  const std::string name = file.filename();
+  const auto entry = folder ? folder->Look(name) : std::nullopt;
+  if (!entry || entry->kind != Kind::File || entry->size > kLargestScript) return std::nullopt;
+  const std::optional<std::string> bytes = folder->Read(name, kLargestScript);
   return bytes ? std::optional(Engine::DecodeText(*bytes)) : std::nullopt;
 }
 
@@ -113,7 +135,7 @@ std::string AutoTestDeviceTrigger::Expand(const std::string& script, int depth) 
 
 std::string AutoTestDeviceTrigger::Include(const std::string& name, int depth) const {
   const Engine::Path file = dir_ / name;
-  const std::optional<std::string> text = ReadScript(file);
+  const std::optional<std::string> text = ReadIncluded(file);
   if (!text) return "log !! include 找不到文件: " + file.string();
   return "log ---- include " + name + " ----\n" + Expand(*text, depth);
 }

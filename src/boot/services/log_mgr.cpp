@@ -1,6 +1,7 @@
 #include "boot/services/log_mgr.h"
 
 #include <utility>
+#include <vector>
 
 #include "boot/services/log.h"
 #include "boot/services/log_file_sink.h"
@@ -22,15 +23,22 @@ bool IsLogWrittenBefore(const Engine::OwnFolder::Entry& entry, Engine::DateTime 
          entry.name.ends_with(".log") && entry.written < cutoff;
 }
 
-/// Only files of its own, in its own folder: a link is never followed, nor removed.
+/// Only files of its own, in its own folder: a link is never followed, nor removed. A file that
+/// cannot be removed is skipped and a folder that cannot be listed ends the cleaning, silently.
 void CleanOldLogs(const Engine::OwnFolder& folder, Engine::DateTime now) {
+  std::vector<Engine::OwnFolder::Entry> entries;
+  try {
+    entries = folder.Entries();
+  } catch (const Engine::Error&) {
+    return;
+  }
   int removed = 0;
-  for (const Engine::OwnFolder::Entry& entry : folder.Entries()) {
-    if (IsLogWrittenBefore(entry, now - chrono::days(3))) {
-      Engine::CallGuarded([&] {
-        folder.Remove(entry.name);
-        ++removed;
-      });
+  for (const Engine::OwnFolder::Entry& entry : entries) {
+    if (!IsLogWrittenBefore(entry, now - chrono::days(3))) continue;
+    try {
+      folder.Remove(entry.name);
+      ++removed;
+    } catch (const Engine::Error&) {
     }
   }
   if (removed > 0) {
@@ -68,7 +76,7 @@ void LogMgr::InitLog() {
       "==================== APP START ==================== version={Ver} platform={Plat} "
       "minLevel={Min}",
       host.app.version, host.platform, minimum);
-  if (logs) Engine::CallGuarded([&] { CleanOldLogs(*logs, now); });
+  if (logs) CleanOldLogs(*logs, now);
 }
 
 void LogMgr::HandleLog(const std::string& logString, const std::string& stackTrace,

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 #include "engine/base/console.h"
 #include "engine/base/format.h"
 #include "engine/base/json.h"
@@ -62,8 +64,14 @@ void SetString(const std::string& key, const std::string& value) { Set(key, valu
 
 void Save() {
   if (!changed) return;
-  WriteOwnFile(TheHost().dataFolder, File(),
-               Values().dump(2, ' ', false, Json::error_handler_t::replace));
+  const std::string text = Values().dump(2, ' ', false, Json::error_handler_t::replace);
+  // What the next launch would refuse to read, and remove, is not written.
+  if (std::ssize(text) > kLargestFile) {
+    throw Error(ErrorKind::Io,
+                Format("cannot write {0}: {1} bytes, more than the {2} that it may hold",
+                       File().string(), text.size(), kLargestFile));
+  }
+  WriteOwnFile(TheHost().dataFolder, File(), text);
   changed = false;
 }
 

@@ -68,6 +68,15 @@ TEST_F(AutoTestTest, ExpandsIncludesFiveLevelsDeep) {
   Drop("run.txt", "include self");
   EXPECT_EQ(std::ranges::count(SplitLines(received), "copy"), 6);
   EXPECT_EQ(std::ranges::count(SplitLines(received), "include self"), 1);
+
+  // What a script includes is the host's: a folder is not found and stays, a file outside is read.
+  WriteFile(dir / "notes/inside", "kept");
+  const Path outside = folder / "outside.txt";
+  WriteFile(outside, "o");
+  Drop("run.txt", "include notes\ninclude " + outside.string());
+  EXPECT_EQ(received, "log !! include 找不到文件: " + (dir / "notes").string() +
+                          "\nlog ---- include " + outside.string() + " ----\no\n");
+  EXPECT_EQ(ReadFile(dir / "notes/inside"), "kept");
 }
 
 TEST_F(AutoTestTest, AFailingHookOrAVanishedFolderIsOnlyAWarning) {

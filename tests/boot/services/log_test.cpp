@@ -7,6 +7,7 @@
 #include "boot/services/log_file_sink.h"
 #include "boot/services/log_mgr.h"
 #include "engine/base/format.h"
+#include "engine/base/scope_guard.h"
 #include "engine/base/text.h"
 #include "support/engine_test.h"
 
@@ -76,6 +77,21 @@ TEST_F(Logging, DeletesOnlyItsOwnFilesOlderThanThreeDays) {
   EXPECT_THAT(Files(),
               ElementsAre("game-20240309-36005.log", "game-edge.log", "game-old.txt", "notes.log"));
   EXPECT_EQ(Logged("CleanOldLogs removed 1 log file(s) older than 3 days"), 1);
+}
+
+TEST_F(Logging, AnOldLogThatCannotBeRemovedIsSkippedWithoutAWord) {
+  Engine::WriteFile(logs / "game-old.log", "");
+  std::filesystem::last_write_time(logs / "game-old.log",
+                                   std::chrono::file_clock::from_sys(kLaunch - 999h));
+  if (!Testing::SetImmutable(logs / "game-old.log", true)) {
+    GTEST_SKIP() << "the file system cannot make a file fixed";
+  }
+  const Engine::ScopeGuard unfixed([&] { Testing::SetImmutable(logs / "game-old.log", false); });
+  LogMgr::InitLog();
+  Log::CloseAndFlush();
+  EXPECT_THAT(Files(), ElementsAre("game-20240309-36005.log", "game-old.log"));
+  EXPECT_THAT(Lines(), ElementsAre(HasSubstr("APP START")));
+  EXPECT_EQ(Logged("CleanOldLogs"), 0);
 }
 
 TEST_F(Logging, GoesToTheConsoleAloneWhileItsFolderCannotBeMade) {

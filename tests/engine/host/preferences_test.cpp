@@ -43,6 +43,12 @@ TEST_F(PreferencesTest, AFailedSaveIsAnErrorAndLeavesTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &usual);
   EXPECT_EQ(ReadFile(host.dataFolder / "preferences.json"), "{}");
   EXPECT_FALSE(std::filesystem::exists(host.dataFolder / "preferences.json.tmp"));
+
+  // Nor is what the next launch could not read written.
+  Preferences::SetString("save", std::string(std::size_t{2} << 20, 'x'));
+  EXPECT_ERROR(Preferences::Save(), Io, "more than the");
+  EXPECT_EQ(ReadFile(host.dataFolder / "preferences.json"), "{}");
+  Preferences::SetString("save", "");
 }
 
 }  // namespace
