@@ -64,6 +64,19 @@ std::string PackageBuilder::Build(const Writer& write) const {
   return Engine::PackageManifest::Write(listed);
 }
 
+std::size_t PackageBuilder::LargestManifest() const {
+  std::vector<Engine::BundleInfo> listed;
+  for (const auto& [name, files] : bundles_) {
+    Engine::BundleInfo bundle{.name = name,
+                              .sha256 = std::string(Engine::PackageManifest::kDigestDigits, '0'),
+                              .size = Engine::PackageManifest::kLargestBundle,
+                              .needs = NeedsOf(name, files)};
+    for (const auto& file : files) bundle.assets.push_back(file.first);
+    listed.push_back(std::move(bundle));
+  }
+  return Engine::PackageManifest::Write(listed).size();
+}
+
 std::string PackageBuilder::BundleNameOf(const std::string& path) {
   return Engine::Path(path).parent_path();
 }
