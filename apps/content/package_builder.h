@@ -34,6 +34,8 @@ class PackageBuilder {
 
   static std::string BundleNameOf(const std::string& path);
 
+  /// Its record in the manifest, but for its digest and size.
+  Engine::BundleInfo Listed(const std::string& name, const Files& files) const;
   bool Contains(const std::string& path) const;
   std::vector<std::string> NeedsOf(const std::string& name, const Files& files) const;
 
