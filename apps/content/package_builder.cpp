@@ -53,15 +53,30 @@ std::string PackageBuilder::Build(const Writer& write) const {
   std::vector<Engine::BundleInfo> listed;
   for (const auto& [name, files] : bundles_) {
     const std::string bytes = Engine::Bundle::Pack(files);
-    Engine::BundleInfo bundle{.name = name,
-                              .sha256 = Engine::Digest::Of(Engine::Digest::Kind::Sha256, bytes),
-                              .size = std::ssize(bytes),
-                              .needs = NeedsOf(name, files)};
-    for (const auto& file : files) bundle.assets.push_back(file.first);
+    Engine::BundleInfo bundle = Listed(name, files);
+    bundle.sha256 = Engine::Digest::Of(Engine::Digest::Kind::Sha256, bytes);
+    bundle.size = std::ssize(bytes);
     write(bundle, bytes);
     listed.push_back(std::move(bundle));
   }
   return Engine::PackageManifest::Write(listed);
+}
+
+std::size_t PackageBuilder::LargestManifest() const {
+  std::vector<Engine::BundleInfo> listed;
+  for (const auto& [name, files] : bundles_) {
+    Engine::BundleInfo bundle = Listed(name, files);
+    bundle.sha256 = std::string(Engine::PackageManifest::kDigestDigits, '0');
+    bundle.size = Engine::PackageManifest::kLargestBundle;
+    listed.push_back(std::move(bundle));
+  }
+  return Engine::PackageManifest::Write(listed).size();
+}
+
+Engine::BundleInfo PackageBuilder::Listed(const std::string& name, const Files& files) const {
+  Engine::BundleInfo bundle{.name = name, .needs = NeedsOf(name, files)};
+  for (const auto& file : files) bundle.assets.push_back(file.first);
+  return bundle;
 }
 
 std::string PackageBuilder::BundleNameOf(const std::string& path) {

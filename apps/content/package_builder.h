@@ -25,12 +25,17 @@ class PackageBuilder {
   /// Hands each bundle to `write`, and answers the text of the manifest. The same files always
   /// give the same bundles.
   std::string Build(const Writer& write) const;
+  /// The most bytes that the text of the manifest that `Build` answers may have, told before any
+  /// bundle is made: each bundle's size has the most digits that a manifest allows.
+  std::size_t LargestManifest() const;
 
  private:
   using Files = std::map<std::string, std::string>;
 
   static std::string BundleNameOf(const std::string& path);
 
+  /// Its record in the manifest, but for its digest and size.
+  Engine::BundleInfo Listed(const std::string& name, const Files& files) const;
   bool Contains(const std::string& path) const;
   std::vector<std::string> NeedsOf(const std::string& name, const Files& files) const;
 

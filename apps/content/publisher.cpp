@@ -68,6 +68,16 @@ class Publication {
     if (!notThere.empty()) {
       problems.push_back("shipped.txt names a folder that has no assets: " + Join(notThere, ", "));
     }
+    // A player reads no larger manifest, and would ask for this one at every launch. The files
+    // are read for it as the bundles' are, which needs content without mistakes.
+    constexpr auto kLargestManifest = static_cast<std::size_t>(PackageManifest::kLargestText);
+    if (const std::size_t manifest = problems.empty() ? builder.LargestManifest() : 0;
+        manifest > kLargestManifest) {
+      problems.push_back(Format(
+          "package/ has too many files, or names too long: the manifest that lists them would "
+          "have up to {0} bytes, and a player reads at most {1} MiB",
+          manifest, kLargestManifest >> 20));
+    }
     if (!problems.empty()) {
       throw Error(ErrorKind::Content,
                   Format("nothing was published, for what is wrong:\n{0}", Join(problems, "\n")));

@@ -1,5 +1,7 @@
 #include "content/publisher.h"
 
+#include <fstream>
+
 #include "content/image_check.h"
 #include "engine/render/image.h"
 
@@ -49,6 +51,23 @@ TEST_F(PublisherTest, AFailureLeavesTheStatusAndOtherFoldersAlone) {
   EXPECT_ERROR(publishTo(source), Argument, "overlaps the source");
   WriteFile(folder / "mine/app/work.txt", "");
   EXPECT_ERROR(publishTo(folder / "mine"), Argument, "not a published app");
+}
+
+TEST_F(PublisherTest, RefusesAPackageWhoseManifestIsLargerThanAPlayerReads) {
+  Publish();
+  const std::string status = ReadFile(site.Folder() / "status.json");
+  // Names near the longest that a path may have, so that a few thousand files are enough.
+  std::string deep = "package";
+  for (int i = 0; i < 13; ++i) deep += "/" + std::string(250, 'd');
+  const std::size_t each = deep.size() + 250;
+  const std::size_t count = static_cast<std::size_t>(PackageManifest::kLargestText) / each + 1;
+  fs::create_directories(source / deep);
+  for (std::size_t i = 0; i < count; ++i) {  // without a sync for each, which would take long
+    const std::string number = std::to_string(i);
+    std::ofstream{source / deep / (number + std::string(244 - number.size(), 'f') + ".bytes")};
+  }
+  EXPECT_ERROR(Publish("second"), Content, "and a player reads at most 16 MiB");
+  EXPECT_EQ(ReadFile(site.Folder() / "status.json"), status);
 }
 
 TEST_F(PublisherTest, RefusesAModuleWhoseSharedObjectIsCutOrDamaged) {

@@ -45,11 +45,13 @@ std::string Upper(std::string text) {
   return text;
 }
 
-/// The first of the variables that is set, even to nothing, with its name.
+/// The first of the variables that holds something, with its name: libcurl passes over one that
+/// is set to nothing.
 std::optional<std::pair<std::string, std::string>> FirstSet(
     const std::vector<std::string>& variables) {
   for (const std::string& variable : variables) {
-    if (const char* value = std::getenv(variable.c_str())) return std::pair(variable, value);
+    const char* value = std::getenv(variable.c_str());
+    if (value && *value) return std::pair(variable, value);
   }
   return std::nullopt;
 }
@@ -86,7 +88,7 @@ std::string ProxyFor(const std::string& url) {
   if (scheme != "http") variables.push_back(Upper(scheme) + "_PROXY");
   variables.insert(variables.end(), {"all_proxy", "ALL_PROXY"});
   const auto proxy = FirstSet(variables);
-  if (!proxy || proxy->second.empty() || IsExempt(Part(target, CURLUPART_HOST))) return "";
+  if (!proxy || IsExempt(Part(target, CURLUPART_HOST))) return "";
 
   const auto& [variable, value] = *proxy;
   const Url address = Parse(value);

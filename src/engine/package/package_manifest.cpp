@@ -12,8 +12,6 @@ namespace Engine {
 namespace {
 
 constexpr std::size_t kVersionDigits = 16;
-constexpr std::size_t kSha256Digits = 64;
-constexpr std::int64_t kMaxBundleBytes = std::int64_t{1} << 32;
 
 bool IsLowerHex(std::string_view text, std::size_t digits) {
   return text.size() == digits && text.find_first_not_of("0123456789abcdef") == text.npos;
@@ -102,8 +100,8 @@ void PackageManifest::Index() {
   };
   for (std::size_t i = 0; i < bundles_.size(); ++i) {
     const BundleInfo& bundle = bundles_[i];
-    expect(IsLowerHex(bundle.sha256, kSha256Digits), bundle, "has a malformed digest");
-    expect(bundle.size > 0 && bundle.size <= kMaxBundleBytes, bundle, "has an impossible size");
+    expect(IsLowerHex(bundle.sha256, kDigestDigits), bundle, "has a malformed digest");
+    expect(bundle.size > 0 && bundle.size <= kLargestBundle, bundle, "has an impossible size");
     expect(byName_.emplace(bundle.name, i).second, bundle, "is listed twice");
     for (const std::string& asset : bundle.assets) byAsset_.emplace(asset, i);
   }

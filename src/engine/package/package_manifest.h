@@ -43,6 +43,10 @@ class PackageManifest {
   static constexpr std::int64_t kLargestText = std::int64_t{16} << 20;
   /// And of a version file.
   static constexpr std::size_t kLargestVersionText = std::size_t{1} << 10;
+  /// The most bytes that a bundle may have.
+  static constexpr std::int64_t kLargestBundle = std::int64_t{1} << 32;
+  /// The hexadecimal digits of a bundle's SHA-256.
+  static constexpr std::size_t kDigestDigits = 64;
 
   static std::string VersionFileName(const std::string& package) { return package + ".version"; }
   /// A format error unless `version` has the form of one, so that it cannot lead to another folder.

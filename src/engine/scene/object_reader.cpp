@@ -19,8 +19,8 @@ constexpr int kMaxDepth = 200;
 int depth = 0;
 
 constexpr auto kObjectMembers = std::to_array<ReaderMember>({
-    {"name", "text", "`\"\"`", "What paths and searches find it by."},
-    {"active", "true or false", "`true`",
+    {"name", "text", "its template's, else `\"\"`", "What paths and searches find it by."},
+    {"active", "true or false", "its template's, else `true`",
      "Whether it is active; it and all below it are inactive when it or one above it is not."},
     {"layer", "name of a layer", "its template's, else its parent's, else `\"Default\"`",
      "One of the app's layers."},

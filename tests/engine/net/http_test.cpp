@@ -130,7 +130,13 @@ TEST_F(HttpTest, TheProxyNamedIsTheOneThatTheEnvironmentSetsForTheAddress) {
        "the proxy socks5h://proxy.test:1080 that all_proxy names"},
       // libcurl reads HTTP_PROXY in lower case only.
       {{{"HTTP_PROXY", "http://proxy.test"}}, "http://cdn.test/a", ""},
-      {{{"https_proxy", ""}, {"all_proxy", "http://proxy.test"}}, "https://cdn.test/a", ""},
+      // And passes over a variable that is set to nothing.
+      {{{"https_proxy", ""}, {"all_proxy", "http://proxy.test"}},
+       "https://cdn.test/a",
+       "the proxy http://proxy.test that all_proxy names"},
+      {{{"all_proxy", "http://proxy.test"}, {"no_proxy", ""}, {"NO_PROXY", "cdn.test"}},
+       "https://cdn.test/a",
+       ""},
       {{{"all_proxy", "http://proxy.test"}, {"no_proxy", "*"}}, "https://cdn.test/a", ""},
       {{{"all_proxy", "http://proxy.test"}, {"NO_PROXY", ".test"}}, "https://a.cdn.test/a", ""},
       {{{"all_proxy", "http://proxy.test"}, {"no_proxy", "dn.test"}},
