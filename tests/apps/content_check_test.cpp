@@ -1,6 +1,7 @@
 #include "content/content_check.h"
 
 #include "content/publisher.h"
+#include "engine/scene/template.h"
 #include "support/process.h"
 #include "support/site.h"
 
@@ -84,8 +85,16 @@ TEST_F(ContentCheckTest, ATemplateThatMakesTooManyObjectsIsToldOnce) {
   for (const auto& [name, json] : Testing::DoublingTemplates("./")) {
     WriteSource("package/Assets/T/" + name, json);
   }
-  EXPECT_EQ(Check(), Problems{"Assets/T/T14.json: T14: children[1].template: with \"./T15\" this "
-                              "makes more than 100000 objects, the most that a template may"});
+  // And a file that makes them itself, each object of its own.
+  std::string many = R"({"children": [{"children": [)";
+  for (int child = 0; child < Template::kMaxObjects + 100; ++child) many += "{},";
+  WriteSource("package/Assets/T/Many.json", many + "{}]}]}");
+  EXPECT_EQ(Check(), (Problems{
+                         "Assets/T/Many.json: Many/[0]: children[99998]: this makes more than "
+                         "100000 objects, the most that a template may",
+                         "Assets/T/T14.json: T14: children[1].template: with \"./T15\" this "
+                         "makes more than 100000 objects, the most that a template may",
+                     }));
 }
 
 TEST_F(ContentCheckTest, AShaderIsCompiledWhereverItsRecordStands) {
