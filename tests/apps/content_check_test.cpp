@@ -1,6 +1,8 @@
 #include "content/content_check.h"
 
 #include "content/publisher.h"
+#include "content/shader_check.h"
+#include "engine/base/format.h"
 #include "engine/scene/template.h"
 #include "support/process.h"
 #include "support/site.h"
@@ -117,6 +119,18 @@ void main() { color = vec4(1.0); }
   ASSERT_EQ(problems.size(), 1) << ::testing::PrintToString(problems);
   EXPECT_THAT(problems.front(),
               HasSubstr("app/Resources/Shaders/glow.frag: does not compile: line 4: 'assign'"));
+}
+
+TEST_F(ContentCheckTest, ACompilerThatCannotFinishAShaderIsStoppedAtItsBudget) {
+  // Each macro doubles the one before: a few lines that expand without end.
+  std::string bomb = "#version 300 es\nprecision mediump float;\nout vec4 color;\n#define A0 1.0\n";
+  for (int macro = 1; macro < 40; ++macro)
+    bomb += Format("#define A{0} (A{1}+A{1})\n", macro, macro - 1);
+  WriteSource("app/Resources/Shaders/bomb.frag", bomb + "void main() { color = vec4(A39); }\n");
+  Problems problems;
+  CheckFragmentShader(source / "app/Resources/Shaders/bomb.frag", "bomb.frag", problems,
+                      {.cpuSeconds = 1});
+  EXPECT_EQ(problems, Problems{"bomb.frag: compiling it took more than 1 s of the processor"});
 }
 
 TEST_F(ContentCheckTest, TheTypesThatTheModuleAddsAreKnown) {
