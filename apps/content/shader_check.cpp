@@ -93,8 +93,8 @@ void CheckFragmentShader(const Engine::Path& file, const std::string& name, Prob
         signal == SIGXCPU || signal == SIGKILL
             ? Engine::Format("{0}: compiling it took more than {1} s of the processor", name,
                              budget.cpuSeconds)
-            : Engine::Format("{0}: the compiler ended with signal {1}, within {2} MiB", name,
-                             signal, budget.bytes >> 20));
+            : Engine::Format("{0}: the compiler ended with signal {1}, with at most {2} MiB to use",
+                             name, signal, budget.bytes >> 20));
     return;
   }
 
