@@ -104,8 +104,6 @@ class Publication {
            app_.string() + " would be replaced, but is not a published app");
   }
 
-  // Before anything is written, so that a refused publish leaves the site as it was.
-
   std::string WriteModule() const {
     const std::string image = ReadFile(options_.module);
     ModuleImage::Unpack(image);  // better refused here than by every player

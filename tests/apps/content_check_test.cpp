@@ -1,6 +1,9 @@
 #include "content/content_check.h"
 
 #include "content/publisher.h"
+#include "content/shader_check.h"
+#include "engine/base/format.h"
+#include "engine/scene/template.h"
 #include "support/process.h"
 #include "support/site.h"
 
@@ -84,8 +87,16 @@ TEST_F(ContentCheckTest, ATemplateThatMakesTooManyObjectsIsToldOnce) {
   for (const auto& [name, json] : Testing::DoublingTemplates("./")) {
     WriteSource("package/Assets/T/" + name, json);
   }
-  EXPECT_EQ(Check(), Problems{"Assets/T/T14.json: T14: children[1].template: with \"./T15\" this "
-                              "makes more than 100000 objects, the most that a template may"});
+  // And a file that makes them itself, each object of its own.
+  std::string many = R"({"children": [{"children": [)";
+  for (int child = 0; child < Template::kMaxObjects + 100; ++child) many += "{},";
+  WriteSource("package/Assets/T/Many.json", many + "{}]}]}");
+  EXPECT_EQ(Check(), (Problems{
+                         "Assets/T/Many.json: Many/[0]: children[99998]: this makes more than "
+                         "100000 objects, the most that a template may",
+                         "Assets/T/T14.json: T14: children[1].template: with \"./T15\" this "
+                         "makes more than 100000 objects, the most that a template may",
+                     }));
 }
 
 TEST_F(ContentCheckTest, AShaderIsCompiledWhereverItsRecordStands) {
@@ -108,6 +119,18 @@ void main() { color = vec4(1.0); }
   ASSERT_EQ(problems.size(), 1) << ::testing::PrintToString(problems);
   EXPECT_THAT(problems.front(),
               HasSubstr("app/Resources/Shaders/glow.frag: does not compile: line 4: 'assign'"));
+}
+
+TEST_F(ContentCheckTest, ACompilerThatCannotFinishAShaderIsStoppedAtItsBudget) {
+  // Each macro doubles the one before: a few lines that expand without end.
+  std::string bomb = "#version 300 es\nprecision mediump float;\nout vec4 color;\n#define A0 1.0\n";
+  for (int macro = 1; macro < 40; ++macro)
+    bomb += Format("#define A{0} (A{1}+A{1})\n", macro, macro - 1);
+  WriteSource("app/Resources/Shaders/bomb.frag", bomb + "void main() { color = vec4(A39); }\n");
+  Problems problems;
+  CheckFragmentShader(source / "app/Resources/Shaders/bomb.frag", "bomb.frag", problems,
+                      {.cpuSeconds = 1});
+  EXPECT_EQ(problems, Problems{"bomb.frag: compiling it took more than 1 s of the processor"});
 }
 
 TEST_F(ContentCheckTest, TheTypesThatTheModuleAddsAreKnown) {

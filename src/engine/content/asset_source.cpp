@@ -61,6 +61,7 @@ std::shared_ptr<Asset> AssetSource::LoadFile(const std::string& path, const Asse
   const bool isRecord = !kind.fromFile || (kind.described && path.ends_with(".json"));
   const std::string key = isRecord ? path : path + "|" + kind.type.name();
   if (std::shared_ptr<Asset> asset = inUse_[key].lock()) return asset;
+  if (ContentProblems::IsOpen() && failed_.contains(key)) throw ContentProblems::Noted();
 
   if (beingRead_.size() >= kMaxChain || !beingRead_.insert(key).second) {
     throw Error(ErrorKind::Content, path + " contains itself, or is nested too deeply");
@@ -82,14 +83,19 @@ std::shared_ptr<Asset> AssetSource::LoadFile(const std::string& path, const Asse
   } catch (...) {
     inUse_.erase(key);
     // A file's mistakes are its own, and are told once, not by each file that refers to it.
-    if (ContentProblems::IsOpen()) ContentProblems::NoteAndPass(path);
+    if (ContentProblems::IsOpen()) {
+      if (holdsAll_) failed_.insert(key);
+      ContentProblems::NoteAndPass(path);
+    }
     throw;
   }
 }
 
 void AssetSource::HoldAll(bool holds) {
   holdsAll_ = holds;
-  if (!holds) held_.clear();
+  if (holds) return;
+  held_.clear();
+  failed_.clear();
 }
 
 void AssetSource::Keep(const std::string& key, const std::shared_ptr<Asset>& asset) {

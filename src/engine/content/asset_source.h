@@ -40,7 +40,8 @@ class AssetSource {
   }
 
   /// While set, every asset that it reads stays until it is cleared, even when nothing uses it,
-  /// for a reader that goes through all of them and would otherwise read some many times.
+  /// for a reader that goes through all of them and would otherwise read some many times. A file
+  /// that fails while `ContentProblems` notes its mistake is not read again, since it was told.
   void HoldAll(bool holds);
 
  private:
@@ -54,6 +55,7 @@ class AssetSource {
   std::set<std::string> beingRead_;
   bool holdsAll_ = false;
   std::vector<std::shared_ptr<Asset>> held_;
+  std::set<std::string> failed_;
 };
 
 /// The files of a folder.

@@ -205,6 +205,8 @@ void ObjectReader::FillComponents() {
 }
 
 void ObjectReader::Count(const AuthoredValue& record, int objects, const std::string& what) {
+  // Told once, at the first object past the limit; the file makes no more of them.
+  if (tooMany_) throw ContentProblems::Noted();
   if (objects > Template::kMaxObjects - objects_) {
     tooMany_ = true;
     record.Fail(Format("{0}this makes more than {1} objects, the most that a template may",

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/content/asset_source.h"
+#include "engine/content/content_problems.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
 #include "support/engine_test.h"
@@ -75,6 +76,21 @@ long PeakKilobytes() {
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
 }
+
+/// Files in memory, which counts how often each is read.
+class CountingSource : public AssetSource {
+ public:
+  std::map<std::string, std::string> files;
+  std::map<std::string, int> reads;
+
+  bool Contains(const std::string& path) const override { return files.contains(path); }
+
+ private:
+  std::string ReadBytes(const std::string& path) override {
+    ++reads[path];
+    return files.at(path);
+  }
+};
 
 class AuthoredContent : public Testing::EngineTest {
  public:
@@ -194,6 +210,20 @@ TEST_F(AuthoredContent, ARecordInACycleWithAFaultyOneIsRefusedTooAndNeitherLeaks
   WriteResource("Salad.json", R"({"side": "Main"})");
   EXPECT_ERROR(BuiltInResources().Load<Recipe>("Main"), Content, "Main.json at eggs");
   EXPECT_ERROR(BuiltInResources().Load<Recipe>("Salad"), Content, "Main.json at eggs");
+}
+
+TEST_F(AuthoredContent, AFileThatFailsWhileEveryMistakeIsNotedIsReadOnce) {
+  CountingSource source;
+  source.files = {
+      {"Broken.json", R"({"children": [)"},
+      {"Uses.json", R"({"children": [{"template": "Broken"}, {"template": "Broken"}]})"},
+      {"AlsoUses.json", R"({"children": [{"template": "Broken"}]})"}};
+  source.HoldAll(true);
+  ContentProblems problems;
+  for (const char* path : {"Uses", "AlsoUses"}) source.Load<Template>(path);
+  ASSERT_EQ(problems.Lines().size(), 1);
+  EXPECT_THAT(problems.Lines()[0], testing::StartsWith("Broken.json: "));
+  EXPECT_EQ(source.reads["Broken.json"], 1);
 }
 
 }  // namespace
