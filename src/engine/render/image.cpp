@@ -134,6 +134,8 @@ PngChunks ChunksOf(std::string_view png) {
     at += 12 + std::size_t{length};
     if (type == "IEND") break;
     if (type == "IHDR") {
+      // The image was made at the size of the first; another would place rows outside it.
+      if (!chunks.header.empty()) Refuse("it has more than one header chunk");
       chunks.header = data;
     } else if (type == "PLTE") {
       chunks.palette = data;
