@@ -66,6 +66,11 @@ std::optional<double> TakeNumber(std::string_view& text) {
 // The next number in `text`, past anything that is not one.
 std::optional<double> NextNumber(std::string_view& text) {
   while (!text.empty()) {
+    // Past the blanks and commas first, so that each is looked at once.
+    std::size_t at = 0;
+    while (at < text.size() && (IsSpace(text[at]) || text[at] == ',')) ++at;
+    text.remove_prefix(at);
+    if (text.empty()) break;
     if (const std::optional<double> value = TakeNumber(text)) return value;
     text.remove_prefix(1);
   }
