@@ -134,6 +134,8 @@ PngChunks ChunksOf(std::string_view png) {
     at += 12 + std::size_t{length};
     if (type == "IEND") break;
     if (type == "IHDR") {
+      // The image was made at the size of the first; another would place rows outside it.
+      if (!chunks.header.empty()) Refuse("it has more than one header chunk");
       chunks.header = data;
     } else if (type == "PLTE") {
       chunks.palette = data;
@@ -281,7 +283,7 @@ class PngPixels {
   PngPixels(const PngHeader& header, const PngChunks& chunks) : header_(header) {
     const std::string_view transparency = chunks.transparency;
     if (header.colour == 3) {
-      palette_.fill({0, 0, 0, 255});
+      entries_ = chunks.palette.size() / 3;
       for (std::size_t i = 0; i * 3 < chunks.palette.size(); ++i) {
         const auto channel = [&](std::size_t at) {
           return static_cast<std::uint8_t>(chunks.palette[i * 3 + at]);
@@ -327,7 +329,14 @@ class PngPixels {
               keyed(r == transparent_[0] && g == transparent_[1] && b == transparent_[2])};
         });
       case 3:
-        return Each(columns, out, step, [&](std::size_t i) { return palette_[sample(i)]; });
+        return Each(columns, out, step, [&](std::size_t i) {
+          const auto index = static_cast<std::size_t>(sample(i));
+          if (index >= entries_) {
+            Refuse(Format("a pixel has palette index {0}, past the {1} colours of its palette",
+                          index, entries_));
+          }
+          return palette_[index];
+        });
       case 4:
         return Each(columns, out, step, [&](std::size_t i) {
           const std::uint8_t value = narrow(sample(2 * i));
@@ -352,8 +361,8 @@ class PngPixels {
   }
 
   PngHeader header_;
-  // A palette's missing entries are opaque black.
   std::array<Color32, 256> palette_;
+  std::size_t entries_ = 0;
   // No sample has the value -1.
   std::array<int, 3> transparent_ = {-1, -1, -1};
 };

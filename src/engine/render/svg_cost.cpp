@@ -66,6 +66,11 @@ std::optional<double> TakeNumber(std::string_view& text) {
 // The next number in `text`, past anything that is not one.
 std::optional<double> NextNumber(std::string_view& text) {
   while (!text.empty()) {
+    // Past the blanks and commas first, so that each is looked at once.
+    std::size_t at = 0;
+    while (at < text.size() && (IsSpace(text[at]) || text[at] == ',')) ++at;
+    text.remove_prefix(at);
+    if (text.empty()) break;
     if (const std::optional<double> value = TakeNumber(text)) return value;
     text.remove_prefix(1);
   }
@@ -147,14 +152,22 @@ struct Affine {
 
 Affine TransformOf(std::string_view text) {
   Affine transform;
+  // The first ')' at or after each '(' is found once for all of them, and no step takes more than
+  // six numbers, so that a text of many brackets is read in one pass.
+  std::size_t close = text.find(')');
   for (std::size_t open = text.find('('); open != std::string_view::npos;
        open = text.find('(', open + 1)) {
+    if (close != std::string_view::npos && close < open) close = text.find(')', open);
     std::size_t start = open;
     while (start > 0 && std::isalpha(static_cast<unsigned char>(text[start - 1]))) --start;
     const std::string_view name = text.substr(start, open - start);
-    std::string_view arguments = text.substr(open + 1, text.find(')', open) - open - 1);
+    std::string_view arguments = text.substr(open + 1, close - open - 1);
     std::vector<double> n;
-    while (const std::optional<double> value = TakeNumber(arguments)) n.push_back(*value);
+    while (n.size() < 6) {
+      const std::optional<double> value = TakeNumber(arguments);
+      if (!value) break;
+      n.push_back(*value);
+    }
     const std::size_t given = n.size();
     n.resize(6, 0);
     Affine step;
@@ -187,9 +200,10 @@ struct Dashing {
 };
 
 Dashing DashingOf(std::string_view text, double percent, double em) {
-  if (Trim(text) == "none") return {};
+  const std::string trimmed = Trim(text);
+  if (trimmed == "none") return {};
   std::vector<double> lengths;
-  for (std::string_view rest = text; !Trim(rest).empty();) {
+  for (std::string_view rest = trimmed; !rest.empty();) {
     std::size_t end = 0;
     while (end < rest.size() && (IsSpace(rest[end]) || rest[end] == ',')) ++end;
     while (end < rest.size() && !IsSpace(rest[end]) && rest[end] != ',') ++end;

@@ -248,6 +248,13 @@ TEST(PngTest, EveryColourTypeDepthAndInterlaceDecodesAsTheImageLibraryDecodesIt)
   EXPECT_ERROR(Image::Decode(damaged), Content, "its IDAT chunk is damaged");
   EXPECT_ERROR(Image::Decode(PngOf(1, 1, 8, 0, false, rows, Chunk("ZZZZ", ""))), Content,
                "it has a critical chunk ZZZZ that is not known");
+  EXPECT_ERROR(Image::Decode(PngOf(2, 1, 8, 3, false, std::string("\0\1\2", 3),
+                                   Chunk("PLTE", "\x10\x20\x30\x40\x50\x60"))),
+               Content, "a pixel has palette index 2, past the 2 colours of its palette");
+  // The image is made at the size of the first header; a larger second one would overrun it.
+  const std::string larger = PngOf(200, 200, 8, 0, false, rows).substr(8, 25);
+  EXPECT_ERROR(Image::Decode(PngOf(1, 1, 8, 0, false, std::string(402, '\0'), larger)), Content,
+               "it has more than one header chunk");
 }
 
 TEST(SvgTest, IsDrawnAtTheSizeThatItStatesTimesItsScale) {
