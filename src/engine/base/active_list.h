@@ -23,6 +23,7 @@ class ActiveList {
   }
 
   void Remove(T& item) {
+    if (size_ == 0) return;  // without touching a table that may have grown large and gone cold
     Slot& slot = SlotOf(&item);
     if (!slot.item) return;
     items_[slot.place] = nullptr;
