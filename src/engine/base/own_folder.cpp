@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -80,6 +81,13 @@ std::optional<OwnFolder> OwnFolder::Find(const Path& root, const Path& folder) {
 
 std::optional<OwnFolder> OwnFolder::Walk(const Path& root, const Path& folder, bool make) {
   const std::vector<std::string> levels = LevelsBelow(root, folder);
+  std::error_code absent;
+  if (!std::filesystem::exists(root, absent)) {
+    // The root is the host's to name and ours to make on first use; one that cannot be made shows
+    // as one that cannot be opened.
+    if (!make) return std::nullopt;
+    std::filesystem::create_directories(root, absent);
+  }
   OwnFolder reached = Given(root);
   for (const std::string& level : levels) {
     std::optional<Entry> entry = reached.Look(level);

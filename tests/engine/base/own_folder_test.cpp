@@ -55,6 +55,13 @@ TEST_F(OwnFolderTest, MakesEachLevelInPlaceOfWhatStandsThere) {
 
   EXPECT_ERROR(OwnFolder::Make(root, root / "../outside"), Argument, "does not lie in");
   EXPECT_ERROR(WriteOwnFile(root, outside / "file", ""), Argument, "does not lie in");
+
+  // A data folder that is not there yet is made on first use, and has nothing to find until then.
+  const Path unmade = root / "not/yet";
+  EXPECT_FALSE(OwnFolder::Find(unmade, unmade / "Logs"));
+  EXPECT_FALSE(fs::exists(unmade));
+  OwnFolder::Make(unmade, unmade / "Logs");
+  EXPECT_TRUE(fs::is_directory(unmade / "Logs"));
 }
 
 TEST_F(OwnFolderTest, ReadsOnlyARegularFileOfTheSizeThatItMayHave) {
