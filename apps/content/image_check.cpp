@@ -45,12 +45,15 @@ std::vector<Path> ImagesOf(const Path& source) {
   return images;
 }
 
+// The SVG files among the images, by their file names.
+using SvgsByName = std::map<std::string, std::vector<Path>>;
+
 // The densities that texture records give the files that they name: "./a.svg" beside the record,
 // or a path that ends the file's own.
-void AddDensities(const Json& value, const Path& folder, const std::vector<Path>& images,
+void AddDensities(const Json& value, const Path& folder, const SvgsByName& svgs,
                   std::map<Path, std::set<int>>& densities) {
   if (value.is_array()) {
-    for (const Json& item : value) AddDensities(item, folder, images, densities);
+    for (const Json& item : value) AddDensities(item, folder, svgs, densities);
     return;
   }
   if (!value.is_object()) return;
@@ -60,15 +63,18 @@ void AddDensities(const Json& value, const Path& folder, const std::vector<Path>
       density->is_number_integer()) {
     const std::string named = file->get<std::string>();
     const Path beside = (folder / named).lexically_normal();
-    for (const Path& image : images) {
-      const std::string path = image.generic_string();
-      if (image.extension() != ".svg") continue;  // a PNG file has one size
-      if (image == beside || (!named.starts_with('.') && path.ends_with("/" + named))) {
-        densities[image].insert(density->get<int>());
+    // Either way the file has the name that the record ends in.
+    const auto sameName = svgs.find(Path(named).filename().string());
+    if (sameName != svgs.end()) {
+      for (const Path& image : sameName->second) {
+        if (image == beside ||
+            (!named.starts_with('.') && image.generic_string().ends_with("/" + named))) {
+          densities[image].insert(density->get<int>());
+        }
       }
     }
   }
-  for (const auto& [key, item] : value.items()) AddDensities(item, folder, images, densities);
+  for (const auto& [key, item] : value.items()) AddDensities(item, folder, svgs, densities);
 }
 
 std::optional<Json> RecordIn(const Path& file) {
@@ -81,11 +87,13 @@ std::optional<Json> RecordIn(const Path& file) {
 
 std::map<Path, std::set<int>> DensitiesOf(const Path& source, const std::vector<Path>& images) {
   std::map<Path, std::set<int>> densities;
+  SvgsByName svgs;
   for (const Path& image : images) {
     if (image.extension() == ".png") {
-      densities[image] = {1};
+      densities[image] = {1};  // a PNG file has one size
     } else {
       densities[image] = {Texture::kDefaultSvgDensity};
+      svgs[image.filename().string()].push_back(image);
     }
   }
   for (const char* part : {"app", "package"}) {
@@ -94,7 +102,7 @@ std::map<Path, std::set<int>> DensitiesOf(const Path& source, const std::vector<
       if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
       // A record that does not read is another check's to report.
       if (const std::optional<Json> record = RecordIn(entry.path())) {
-        AddDensities(*record, entry.path().parent_path().lexically_normal(), images, densities);
+        AddDensities(*record, entry.path().parent_path().lexically_normal(), svgs, densities);
       }
     }
   }
