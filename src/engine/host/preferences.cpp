@@ -20,7 +20,6 @@ bool changed = false;
 Path File() { return TheHost().dataFolder / "preferences.json"; }
 
 Json Load() {
-  std::error_code ignored;
   try {
     const std::optional<std::string> text = ReadOwnFile(TheHost().dataFolder, File(), kLargestFile);
     if (!text) return Json::object();
@@ -31,6 +30,7 @@ Json Load() {
     const Path aside = File().concat(".unreadable");
     Console::Warning(Format("The preferences are unreadable and are set aside as {0}: {1}",
                             aside.string(), CaughtError().Message()));
+    std::error_code ignored;
     std::filesystem::rename(File(), aside, ignored);
     return Json::object();
   }
