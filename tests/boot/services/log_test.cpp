@@ -221,13 +221,20 @@ TEST_F(Logging, LinesOfSeveralThreadsStayWhole) {
   EXPECT_THAT(Lines(), testing::Contains(EndsWith(".000 [Information] from a thread")).Times(200));
 }
 
-TEST_F(Logging, TheConsoleHookTurnsOnlyExceptionsIntoFatalEvents) {
-  LogMgr::InitLog();  // which sets the hook, so that what the engine catches reaches the file
+TEST_F(Logging, TheConsoleHookKeepsWarningsAndErrorsAndTurnsExceptionsIntoFatalEvents) {
+  LogMgr::InitLog();  // which sets the hook, so that what the engine says reaches the file
+  Engine::Console::Log("plain line");
+  Engine::Console::Warning("plain {warning}");
   Engine::Console::Error("plain error");
   Engine::Console::Exception({Engine::ErrorKind::Io, "burst"});
-  EXPECT_THAT(Lines(), ElementsAre(HasSubstr("APP START"), EndsWith("[Fatal] FatalErr[Exception]"),
-                                   "Message:IoError: burst", HasSubstr("log_test.cpp")));
+  Log::Warning("from the log");
+  EXPECT_THAT(Lines(),
+              ElementsAre(HasSubstr("APP START"), EndsWith("[Warning] plain {warning}"),
+                          EndsWith("[Error] plain error"), EndsWith("[Fatal] FatalErr[Exception]"),
+                          "Message:IoError: burst", HasSubstr("log_test.cpp"),
+                          EndsWith("[Warning] from the log")));
   EXPECT_EQ(Logged("burst"), 2);
+  EXPECT_EQ(Logged("plain error"), 1) << "the console has each line once";
 }
 
 }  // namespace
