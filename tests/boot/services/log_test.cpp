@@ -1,5 +1,7 @@
 #include "boot/services/log.h"
 
+#include <utf8.h>
+
 #include <cstdlib>
 #include <set>
 #include <thread>
@@ -235,6 +237,19 @@ TEST_F(Logging, TheConsoleHookKeepsWarningsAndErrorsAndTurnsExceptionsIntoFatalE
                           EndsWith("[Warning] from the log")));
   EXPECT_EQ(Logged("burst"), 2);
   EXPECT_EQ(Logged("plain error"), 1) << "the console has each line once";
+}
+
+TEST_F(Logging, TheWarningThatATextIsCutReachesTheFile) {
+  LogMgr::InitLog();
+  std::u32string codes;
+  for (int i = 0; i < 400; ++i) codes.push_back(U'\u4e00' + i);  // more than a text may hold
+  Spawn(Engine::Format(R"({{"name": "Screen", "components": [{{"type": "Canvas"}}], "children": [
+                           {{"name": "Title", "components": [{{"type": "Label", "fontSize": 100,
+                             "text": "{0}"}}]}}]}})",
+                       utf8::utf32to8(codes)));
+  Step();
+  EXPECT_THAT(Lines(),
+              testing::Contains(HasSubstr("[Warning] The text of Screen/Title is cut after 1")));
 }
 
 }  // namespace
