@@ -24,7 +24,7 @@ constexpr double kFrameSeconds = 0.016;
 
 /// Labels of `kLength` Chinese characters each, none in two, two to a row on a phone's screen.
 struct Labels {
-  explicit Labels(int count) {
+  explicit Labels(int count) : host(TheHost()) {
     TheHost().screen.size = {750, 1334};
     std::vector<std::string> children;
     for (int i = 0; i < count; ++i) {
@@ -43,7 +43,10 @@ struct Labels {
     for (int i = 0; i < count; ++i) labels.push_back(root->Child(i).GetComponent<Label>());
     TheHost().draw = [this] { BuildFrame(list); };
   }
-  ~Labels() { FrameLoop::Shutdown(); }
+  ~Labels() {
+    FrameLoop::Shutdown();
+    TheHost() = host;
+  }
 
   /// Sets the font size of each as an animator does.
   void SetFontSize(float size) {
@@ -63,6 +66,8 @@ struct Labels {
     state.counters["glyphs_shown"] = static_cast<double>(vertices) / 4;
   }
 
+  /// As it was before.
+  Host host;
   Ref<SceneObject> root;
   std::vector<Ref<Label>> labels;
   DrawList list;
