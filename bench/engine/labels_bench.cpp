@@ -28,6 +28,7 @@ struct Labels {
     TheHost().screen.size = {750, 1334};
     std::vector<std::string> children;
     for (int i = 0; i < count; ++i) {
+      const Vec2 cell(i % 2, i / 2);  // two to a row, from the top
       std::u32string codes;
       for (int k = 0; k < kLength; ++k) codes.push_back(U'\u4e00' + kLength * i + k);
       children.push_back(Format(
@@ -35,7 +36,7 @@ struct Labels {
                 {{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
                   "anchoredPosition": [{0}, {1}], "sizeDelta": [375, 266]}},
                 {{"type": "Label", "fontSize": {2}, "text": "{3}"}}]}})",
-          187.5 + i % 2 * 375, 1334 - (i / 2 + 0.5) * 266, kFontSize, utf8::utf32to8(codes)));
+          (cell.x + 0.5F) * 375, 1334 - (cell.y + 0.5F) * 266, kFontSize, utf8::utf32to8(codes)));
     }
     const std::string screen = Format(
         R"({{"components": [{{"type": "Canvas"}}], "children": [{0}]}})", Join(children, ","));

@@ -183,7 +183,8 @@ TEST_F(GlyphAtlasTest, LabelsScaledDownDrawTheirGlyphsAtTheSizeThatTheyAreShown)
   std::vector<std::string> boxes = {
       Box("Back", {0, 0, 750, 1334}, {R"({"type": "CanvasImage", "color": "#000000"})"})};
   for (int i = 0; i < kLabels; ++i) {
-    const Rect shown{float(i % 2) * 375, 1334 - float(i / 2 + 1) * 266, 375, 266};
+    const Vec2 cell(i % 2, i / 2 + 1);  // two to a row, from the top
+    const Rect shown{cell.x * 375, 1334 - cell.y * 266, 375, 266};
     boxes.push_back(ScaledBox("Label" + std::to_string(i), shown, kScale, 120));
   }
   Show(boxes);
@@ -228,6 +229,7 @@ void SetFontSize(Label& label, float size) {
 
 TEST_F(GlyphAtlasTest, AMovingFontSizeBorrowsTheGlyphsOnThePagesAndDrawsItsOwnOnceStill) {
   constexpr int kLength = 140;
+  constexpr std::size_t kQuads = std::size_t{4} * kLength;
   const std::array texts = {Characters(0, kLength), Characters(kLength, kLength)};
   Show({Box("A", {0, 667, 750, 667}, {kLabel}), Box("B", {0, 0, 750, 667}, {kLabel})});
   const std::array labels = {Get<Label>("Canvas/A"), Get<Label>("Canvas/B")};
@@ -245,7 +247,7 @@ TEST_F(GlyphAtlasTest, AMovingFontSizeBorrowsTheGlyphsOnThePagesAndDrawsItsOwnOn
     const int along = std::abs(frame % (2 * kFramesPerSweep) - kFramesPerSweep);
     for (const auto& label : labels) SetFontSize(*label, 107 - 67.0F * along / kFramesPerSweep);
     Step();
-    for (const auto& label : labels) cut += label->GetMesh().vertices.size() < 4 * kLength;
+    for (const auto& label : labels) cut += label->GetMesh().vertices.size() < kQuads;
   }
   const std::uint64_t drawn = GlyphAtlas::DrawnCount() - drawnBefore;
   EXPECT_LE(drawn, 4 * 2 * kLength) << "each text is drawn at a few sizes, not in each frame";
@@ -258,7 +260,7 @@ TEST_F(GlyphAtlasTest, AMovingFontSizeBorrowsTheGlyphsOnThePagesAndDrawsItsOwnOn
   for (int frame = 0; frame < 3; ++frame) {
     Step();
     for (const auto& label : labels) {
-      ASSERT_EQ(label->GetMesh().vertices.size(), 4 * kLength) << "frame " << frame;
+      ASSERT_EQ(label->GetMesh().vertices.size(), kQuads) << "frame " << frame;
     }
   }
   for (int i = 0; i < 2; ++i) {
