@@ -81,6 +81,11 @@ void LogMgr::InitLog() {
 
 void LogMgr::HandleLog(const std::string& logString, const std::string& stackTrace,
                        Engine::LogType type) {
+  if (type == Engine::LogType::Warning || type == Engine::LogType::Error) {
+    Log::FromConsole(type == Engine::LogType::Warning ? LogLevel::Warning : LogLevel::Error,
+                     logString);
+    return;
+  }
   if (type != Engine::LogType::Exception || std::exchange(_isHandlingLog, true)) return;
   // A failure goes to the console, and the guard keeps it from coming back here.
   Engine::CallGuarded([&] {

@@ -1,5 +1,7 @@
 #include "boot/services/log.h"
 
+#include <utf8.h>
+
 #include <cstdlib>
 #include <set>
 #include <thread>
@@ -221,13 +223,33 @@ TEST_F(Logging, LinesOfSeveralThreadsStayWhole) {
   EXPECT_THAT(Lines(), testing::Contains(EndsWith(".000 [Information] from a thread")).Times(200));
 }
 
-TEST_F(Logging, TheConsoleHookTurnsOnlyExceptionsIntoFatalEvents) {
-  LogMgr::InitLog();  // which sets the hook, so that what the engine catches reaches the file
+TEST_F(Logging, TheConsoleHookKeepsWarningsAndErrorsAndTurnsExceptionsIntoFatalEvents) {
+  LogMgr::InitLog();  // which sets the hook, so that what the engine says reaches the file
+  Engine::Console::Log("plain line");
+  Engine::Console::Warning("plain {warning}");
   Engine::Console::Error("plain error");
   Engine::Console::Exception({Engine::ErrorKind::Io, "burst"});
-  EXPECT_THAT(Lines(), ElementsAre(HasSubstr("APP START"), EndsWith("[Fatal] FatalErr[Exception]"),
-                                   "Message:IoError: burst", HasSubstr("log_test.cpp")));
+  Log::Warning("from the log");
+  EXPECT_THAT(Lines(),
+              ElementsAre(HasSubstr("APP START"), EndsWith("[Warning] plain {warning}"),
+                          EndsWith("[Error] plain error"), EndsWith("[Fatal] FatalErr[Exception]"),
+                          "Message:IoError: burst", HasSubstr("log_test.cpp"),
+                          EndsWith("[Warning] from the log")));
   EXPECT_EQ(Logged("burst"), 2);
+  EXPECT_EQ(Logged("plain error"), 1) << "the console has each line once";
+}
+
+TEST_F(Logging, TheWarningThatATextIsCutReachesTheFile) {
+  LogMgr::InitLog();
+  std::u32string codes;
+  for (int i = 0; i < 400; ++i) codes.push_back(U'\u4e00' + i);  // more than a text may hold
+  Spawn(Engine::Format(R"({{"name": "Screen", "components": [{{"type": "Canvas"}}], "children": [
+                           {{"name": "Title", "components": [{{"type": "Label", "fontSize": 100,
+                             "text": "{0}"}}]}}]}})",
+                       utf8::utf32to8(codes)));
+  Step();
+  EXPECT_THAT(Lines(),
+              testing::Contains(HasSubstr("[Warning] The text of Screen/Title is cut after 1")));
 }
 
 }  // namespace
