@@ -1,0 +1,42 @@
+#pragma once
+
+#include "content/problems.h"
+#include "engine/base/files.h"
+
+namespace Quarn::Content {
+
+/// The source folder as the publisher reads it: app/, package/ and shipped.txt copied into a
+/// temporary folder of its own, which the checks and the packing read in its place, and which goes
+/// with it. The source is the only ground of the copy:
+///
+/// - A link that leads out of the source folder is refused, and nothing that it points to is read.
+///   One that leads to a file or a folder inside it is copied as what it points to, so the copy
+///   has no links. One that leads to a folder that holds it (`up -> ..`), or round through other
+///   links to where it stands, is refused as a loop, and so is one that leads nowhere.
+/// - A FIFO, a socket or a device is refused, and never opened.
+/// - A file larger than a bundle's entry may be (`Engine::Bundle::kLargestFile`) is refused, and
+///   every other is copied a block at a time, so no file is held whole.
+///
+/// Each refusal is a line that names the file by its path below the source.
+class StagedSource {
+ public:
+  /// Into a new temporary folder, removed with it; or into `into`, which is replaced and kept, for
+  /// a build that reads the content as the player will.
+  explicit StagedSource(const Engine::Path& source, const Engine::Path& into = {});
+  StagedSource(const StagedSource&) = delete;
+  StagedSource& operator=(const StagedSource&) = delete;
+  ~StagedSource();
+
+  const Engine::Path& Folder() const { return folder_; }
+  const Problems& GetProblems() const { return problems_; }
+  /// Whether the walk copied every file, so that what is wrong beyond it can be told.
+  bool HasEveryFile() const { return hasEveryFile_; }
+
+ private:
+  Engine::Path folder_;
+  bool temporary_;
+  bool hasEveryFile_ = false;
+  Problems problems_;
+};
+
+}  // namespace Quarn::Content
