@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "content/image_check.h"
 #include "engine/base/error.h"
 #include "engine/base/format.h"
 #include "engine/base/scope_guard.h"
@@ -184,6 +185,7 @@ StagedSource::StagedSource(const Path& source, const Path& into)
     }
     Stager(source, folder_, problems_).Run();
     hasEveryFile_ = problems_.empty();
+    if (hasEveryFile_) problems_ = DrawSvgFiles(folder_);
   } catch (...) {
     if (temporary_) fs::remove_all(folder_);
     throw;

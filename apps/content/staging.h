@@ -16,8 +16,12 @@ namespace Quarn::Content {
 /// - A FIFO, a socket or a device is refused, and never opened.
 /// - A file larger than a bundle's entry may be (`Engine::Bundle::kLargestFile`) is refused, and
 ///   every other is copied a block at a time, so no file is held whole.
+/// - Every SVG file of app/ and package/ is drawn, by the worker in a child of its own, at each
+///   density that content gives it (see `DrawSvgFiles`), and the copy holds the drawings in its
+///   place.
 ///
-/// Each refusal is a line that names the file by its path below the source.
+/// Each refusal is a line that names the file by its path below the source. While the walk refused
+/// anything, nothing is drawn.
 class StagedSource {
  public:
   /// Into a new temporary folder, removed with it; or into `into`, which is replaced and kept, for
@@ -29,7 +33,7 @@ class StagedSource {
 
   const Engine::Path& Folder() const { return folder_; }
   const Problems& GetProblems() const { return problems_; }
-  /// Whether the walk copied every file, so that what is wrong beyond it can be told.
+  /// Whether the walk copied every file, so that what is wrong beyond the drawings can be told.
   bool HasEveryFile() const { return hasEveryFile_; }
 
  private:

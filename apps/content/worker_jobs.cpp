@@ -1,12 +1,15 @@
+#include "content/image_check.h"
+#include "content/svg_drawing.h"
 #include "content/worker.h"
 
 namespace Quarn::Content {
 
 std::span<const WorkerJob> WorkerJobs() {
   static constexpr WorkerJob kJobs[] = {
-      {nullptr, nullptr},
+      {"decode-png", &DecodePngJob},
+      {"draw-svg", &DrawSvgJob},
   };
-  return std::span(kJobs).first(0);
+  return kJobs;
 }
 
 }  // namespace Quarn::Content
