@@ -174,15 +174,28 @@ class Stager {
   std::vector<Path> open_;
 };
 
+// A link in its place goes, and nothing that it leads to.
+void Replace(const Path& folder, const Path& source) {
+  if (fs::is_symlink(folder)) fs::remove(folder);
+  const auto resolved = [](const Path& given) { return fs::weakly_canonical(fs::absolute(given)); };
+  const Path into = resolved(folder);
+  const Path from = resolved(source);
+  if (into == from || IsWithin(into, from) || IsWithin(from, into)) {
+    throw Error(ErrorKind::Argument, folder.string() + " overlaps the source");
+  }
+  if (fs::exists(folder) && !fs::is_empty(folder) && !fs::exists(folder / "app")) {
+    throw Error(ErrorKind::Argument, folder.string() + " would be replaced, but is no staged copy");
+  }
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+}
+
 }  // namespace
 
 StagedSource::StagedSource(const Path& source, const Path& into)
     : folder_(into.empty() ? MakeTemporaryFolder() : into), temporary_(into.empty()) {
   try {
-    if (!temporary_) {
-      fs::remove_all(folder_);
-      fs::create_directories(folder_);
-    }
+    if (!temporary_) Replace(folder_, source);
     Stager(source, folder_, problems_).Run();
     hasEveryFile_ = problems_.empty();
     if (hasEveryFile_) problems_ = DrawSvgFiles(folder_);

@@ -25,7 +25,8 @@ namespace Quarn::Content {
 class StagedSource {
  public:
   /// Into a new temporary folder, removed with it; or into `into`, which is replaced and kept, for
-  /// a build that reads the content as the player will.
+  /// a build that reads the content as the player will. An argument error when `into` overlaps the
+  /// source, or holds something other than a staged copy.
   explicit StagedSource(const Engine::Path& source, const Engine::Path& into = {});
   StagedSource(const StagedSource&) = delete;
   StagedSource& operator=(const StagedSource&) = delete;

@@ -7,6 +7,7 @@
 #include "content/publisher.h"
 #include "engine/base/text.h"
 #include "engine/package/bundle.h"
+#include "engine/render/image.h"
 #include "support/site.h"
 
 namespace {
@@ -122,6 +123,21 @@ TEST_F(StagingTest, TheCopyGoesWithTheStagingAndHoldsNoLinks) {
     EXPECT_EQ(ReadFile(copy / "package/A/b.bytes"), "a");
   }
   EXPECT_FALSE(fs::exists(copy));
+
+  // A copy that is kept replaces only a copy, and is staged again as it stands.
+  const Path kept = folder / "kept";
+  WriteFile(kept / "mine.txt", "mine");
+  EXPECT_ERROR(StagedSource(source, kept), Argument, "would be replaced, but is no staged copy");
+  EXPECT_ERROR(StagedSource(source, source / "package/copy"), Argument, "overlaps the source");
+  fs::remove_all(kept);
+  WriteSource("app/Resources/ring.svg", R"(<svg width="4" height="2"><circle r="1"/></svg>)");
+  WriteSource("app/Resources/ring.json", R"({"texture": {"file": "./ring.svg", "density": 3}})");
+  EXPECT_THAT(StagedSource(source, kept).GetProblems(), testing::IsEmpty());
+  EXPECT_EQ(Image::Decode(ReadFile(kept / "app/Resources/ring@3x.svg")).Size(), Vec2i(12, 6));
+  const StagedSource again(kept, folder / "again");
+  EXPECT_THAT(again.GetProblems(), testing::IsEmpty());
+  EXPECT_EQ(ReadFile(folder / "again/app/Resources/ring.svg"),
+            ReadFile(kept / "app/Resources/ring.svg"));
 }
 
 }  // namespace
