@@ -15,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 
@@ -184,6 +185,8 @@ class StrictReading {
         return Stop(Format("the attribute \"{0}\" of <{1}> is not drawn", attributeName, name));
       }
       if (attributeName == "style") CheckDeclarations(value, name);
+      CheckPaint(value, name);
+      if (attributeName == "id" && name.ends_with("Gradient")) gradients_.emplace(value);
     }
     open_.emplace_back(name);
   }
@@ -221,6 +224,21 @@ class StrictReading {
     }
   }
 
+  // The library finds a gradient only among those that come before the shape that names it.
+  void CheckPaint(std::string_view value, std::string_view element) {
+    for (std::size_t at = value.find("url(#"); at != std::string_view::npos;
+         at = value.find("url(#", at + 1)) {
+      const std::size_t start = at + 5;
+      const std::string id(Trim(value.substr(start, value.find(')', start) - start)));
+      if (!gradients_.contains(id)) {
+        return Stop(
+            Format("<{0}> names the gradient \"{1}\" before it is defined, and is not "
+                   "drawn with it",
+                   element, id));
+      }
+    }
+  }
+
   // Its rules are "selector { declarations }".
   void CheckStyleSheet() {
     std::string_view sheet = styleSheet_;
@@ -249,13 +267,17 @@ class StrictReading {
   std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser_;
   std::vector<std::string> open_;
   std::string styleSheet_;
+  Names gradients_;
   std::string problem_;
   double width_ = 0;
   double height_ = 0;
   glm::dvec2 box_{};
 };
 
+// The library answers nothing when an allocation fails, which under the worker's limit is the
+// limit's doing.
 Surface Checked(SDL_Surface* surface) {
+  if (!surface && std::string_view(SDL_GetError()) == "Out of memory") throw std::bad_alloc();
   if (!surface) Refuse(SDL_GetError());
   return {surface, &SDL_FreeSurface};
 }

@@ -20,7 +20,8 @@ namespace Quarn::Content {
 ///   `rect`, `circle`, `ellipse`, `line`, `polyline`, `polygon`, `linearGradient`,
 ///   `radialGradient` and `stop`;
 /// - on each, `id`, `class`, `style`, `transform` and the presentation attributes of fill, stroke,
-///   opacity and display, and the geometry of its own kind (`d`, `x`, `cx`, `points` ...).
+///   opacity and display, and the geometry of its own kind (`d`, `x`, `cx`, `points` ...);
+/// - a gradient, where a shape names it after it is defined.
 ///
 /// The image is `density` times the size that the root states, its width and height or else its
 /// view box's, within `Engine::Image`'s limits. All refusals are content errors.

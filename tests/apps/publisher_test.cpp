@@ -178,9 +178,9 @@ TEST_F(PublisherTest, ADrawingThatPassesTheChildsLimitsIsRefusedInBoundedTime) {
   const Problems problems = CheckContent(source, {});
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
   ASSERT_EQ(problems.size(), 3U) << Join(problems, "\n");
-  const std::vector<std::string> stopped = {"took more than 20 s",
-                                            "took more than 10 s of the processor",
-                                            "took more than 1024 MiB", "more memory"};
+  const std::vector<std::string> stopped = {
+      "took more than 20 s", "took more than 10 s of the processor", "took more than 1024 MiB",
+      "more than the 1024 MiB that it may use"};
   for (const std::string& line : problems) {
     EXPECT_TRUE(std::ranges::any_of(stopped, [&](const std::string& limit) {
       return line.find(limit) != std::string::npos;

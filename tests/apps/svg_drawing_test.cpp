@@ -73,6 +73,9 @@ TEST(SvgDrawingTest, WhatIsNotWellFormedOrNotDrawnIsRefusedNamingItsLine) {
        "the style \"mask\" of <rect> is not drawn, on line 3"},
       {svg("<style>.a { fill: red }\n.b { clip-path: url(#c) }</style>"),
        "the style \"clip-path\" of <style> is not drawn, on line 4"},
+      {svg("<rect width=\"9\" height=\"9\" style=\"fill: url(#g)\"/>\n<linearGradient "
+           "id=\"g\"><stop offset=\"0\"/></linearGradient>"),
+       "<rect> names the gradient \"g\" before it is defined, and is not drawn with it, on line 3"},
       {"<!DOCTYPE svg [<!ENTITY a \"aaaa\">]>\n" + svg("<rect width=\"9\" height=\"9\"/>"),
        "it declares a document type, which the drawing passes over, on line 1"},
   };
