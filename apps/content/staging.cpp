@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -90,12 +91,28 @@ class Stager {
       return Refuse(name, "it is a link that leads out of the source folder, which is not read");
     }
     const fs::file_status status = fs::status(target, failed);
-    if (!failed && fs::is_directory(status)) {
-      const Path standsIn = fs::canonical(place.parent_path());
-      const bool holdsIt = target == standsIn || IsWithin(standsIn, target);
-      if (holdsIt || std::ranges::find(open_, target) != open_.end()) {
-        return Refuse(name, "it is a link to a folder that holds it, which would repeat forever");
-      }
+    if (!failed && fs::is_directory(status)) return StageLinkedFolder(name, place, target);
+    // A second link to the same file shares the first one's copy, so that links multiply no
+    // bytes.
+    const auto [first, isFirst] = linkedFiles_.try_emplace(target, name);
+    if (isFirst) return StageFrom(name, target);
+    std::error_code unlinked;
+    fs::create_hard_link(copy_ / first->second, copy_ / name, unlinked);
+    if (unlinked) StageFrom(name, target);
+  }
+
+  // Each folder is walked through one link at most, so that links within links multiply nothing.
+  void StageLinkedFolder(const Path& name, const Path& place, const Path& target) {
+    const Path standsIn = fs::canonical(place.parent_path());
+    const bool holdsIt = target == standsIn || IsWithin(standsIn, target);
+    if (holdsIt || std::ranges::find(open_, target) != open_.end()) {
+      return Refuse(name, "it is a link to a folder that holds it, which would repeat forever");
+    }
+    const auto [first, isFirst] = linkedFolders_.try_emplace(target, name);
+    if (!isFirst) {
+      return Refuse(name, Format("it is a link to the folder that {0} leads to already, and a "
+                                 "folder is copied through one link at most",
+                                 first->second.generic_string()));
     }
     StageFrom(name, target);
   }
@@ -105,9 +122,12 @@ class Stager {
     open_.push_back(fs::canonical(place));
     const ScopeGuard closed([&] { open_.pop_back(); });
     std::vector<Path> entries;
-    for (const fs::directory_entry& entry : fs::directory_iterator(place)) {
-      entries.push_back(entry.path().filename());
+    std::error_code failed;
+    for (fs::directory_iterator entry(place, failed), end; !failed && entry != end;
+         entry.increment(failed)) {
+      entries.push_back(entry->path().filename());
     }
+    if (failed) return Refuse(name, failed.message());
     std::ranges::sort(entries);
     for (const Path& entry : entries) StageFrom(name / entry, place / entry);
   }
@@ -172,6 +192,9 @@ class Stager {
   Problems& problems_;
   // The folders that the walk is in, as they are.
   std::vector<Path> open_;
+  // What links have led to, as it is, by the name of the first link to it.
+  std::map<Path, Path> linkedFolders_;
+  std::map<Path, Path> linkedFiles_;
 };
 
 // A link in its place goes, and nothing that it leads to.

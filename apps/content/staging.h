@@ -12,7 +12,9 @@ namespace Quarn::Content {
 /// - A link that leads out of the source folder is refused, and nothing that it points to is read.
 ///   One that leads to a file or a folder inside it is copied as what it points to, so the copy
 ///   has no links. One that leads to a folder that holds it (`up -> ..`), or round through other
-///   links to where it stands, is refused as a loop, and so is one that leads nowhere.
+///   links to where it stands, is refused as a loop, and so is one that leads nowhere. A folder is
+///   copied through one link at most, and a second link to it is refused; links to one file share
+///   one copy. So links multiply neither time nor room.
 /// - A FIFO, a socket or a device is refused, and never opened.
 /// - A file larger than a bundle's entry may be (`Engine::Bundle::kLargestFile`) is refused, and
 ///   every other is copied a block at a time, so no file is held whole.

@@ -5,6 +5,7 @@
 
 #include "content/content_check.h"
 #include "content/publisher.h"
+#include "engine/base/format.h"
 #include "engine/base/text.h"
 #include "engine/package/bundle.h"
 #include "engine/render/image.h"
@@ -77,6 +78,31 @@ TEST_F(StagingTest, ALinkInsideTheSourceIsCopiedAsWhatItPointsToAndALoopIsRefuse
   EXPECT_THAT(Verdict(), testing::IsEmpty());
   EXPECT_TRUE(fs::exists(site.Folder() / "dev/1/res/iOS" / BundleFileOf("A/b.bytes")));
   EXPECT_TRUE(fs::exists(site.Folder() / "dev/1/res/iOS" / BundleFileOf("Also/b.bytes")));
+
+  // Links within links to one folder, ten at each of eight levels, would copy it 10⁸ times.
+  for (int level = 0; level < 8; ++level) {
+    fs::create_directories(source / Format("package/L{0}", level));
+    for (int i = 0; i < 10; ++i) {
+      fs::create_symlink(Format("../L{0}", level + 1),
+                         source / Format("package/L{0}/to{1}", level, i));
+    }
+  }
+  WriteSource("package/L8/a.bytes", std::string(1 << 20, 'a'));
+  for (int i = 0; i < 1000; ++i) {
+    fs::create_symlink("../L8/a.bytes", source / Format("package/A/same{0}.bytes", i));
+  }
+  const Problems linked = Verdict();
+  EXPECT_THAT(linked, testing::Contains("package/L0/to1: it is a link to the folder that "
+                                        "package/L0/to0 leads to already, and a folder is copied "
+                                        "through one link at most"));
+  // Nine at each level below the first link, and ten in each folder where it stands.
+  EXPECT_EQ(linked.size(), 8U * 9 + 7U * 10);
+  for (int level = 0; level < 8; ++level) fs::remove_all(source / Format("package/L{0}", level));
+  {
+    const StagedSource staged(source);
+    EXPECT_EQ(fs::hard_link_count(staged.Folder() / "package/A/same999.bytes"), 1000U);
+  }
+  for (int i = 0; i < 1000; ++i) fs::remove(source / Format("package/A/same{0}.bytes", i));
 
   fs::create_symlink("..", source / "package/A/up");
   fs::create_symlink("..", source / "app/top");
