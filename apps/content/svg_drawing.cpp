@@ -180,8 +180,10 @@ class StrictReading {
       const std::string_view attributeName = attribute[0];
       const std::string_view value = attribute[1];
       if (name == "svg") ReadSize(attributeName, value);
-      if (!geometry.contains(attributeName) && !kEveryElement.contains(attributeName) &&
-          !kPresentation.contains(attributeName)) {
+      // The root may declare any namespace, which changes nothing of the drawing.
+      const bool declaration = name == "svg" && attributeName.starts_with("xmlns:");
+      if (!declaration && !geometry.contains(attributeName) &&
+          !kEveryElement.contains(attributeName) && !kPresentation.contains(attributeName)) {
         return Stop(Format("the attribute \"{0}\" of <{1}> is not drawn", attributeName, name));
       }
       if (attributeName == "style") CheckDeclarations(value, name);

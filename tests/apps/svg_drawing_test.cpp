@@ -86,7 +86,7 @@ TEST(SvgDrawingTest, WhatIsNotWellFormedOrNotDrawnIsRefusedNamingItsLine) {
 
 TEST(SvgDrawingTest, WhatArtHasIsDrawn) {
   const Image drawn = DrawSvg(R"x(<svg xmlns="http://www.w3.org/2000/svg" width="100"
-      height="100"><style>.red { fill: red }</style>
+      xmlns:editor="urn:an-editor" height="100"><style>.red { fill: red }</style>
       <defs><linearGradient id="sky" x1="0" x2="0" y2="1"><stop offset="0" stop-color="#00f"/>
         <stop offset="1" stop-color="#0ff" stop-opacity="0.5"/></linearGradient></defs>
       <rect width="100" height="20" fill="url(#sky)"/>
