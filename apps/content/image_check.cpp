@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "content/child_process.h"
+#include "content/worker.h"
 #include "engine/base/error.h"
 #include "engine/base/format.h"
 #include "engine/base/json.h"
@@ -120,16 +121,6 @@ std::string InWorker(const std::vector<std::string>& job, const std::string& byt
   return {};
 }
 
-std::string StandardInput() {
-  std::string bytes;
-  std::array<char, 65'536> block{};
-  while (const ssize_t count = read(STDIN_FILENO, block.data(), block.size())) {
-    if (count > 0) bytes.append(block.data(), count);
-    if (count < 0 && errno != EINTR) throw Error(ErrorKind::Io, "cannot read the standard input");
-  }
-  return bytes;
-}
-
 // Runs `work` for each of `count` items, a few at once, since each waits for a child of its own.
 // Answers what they found, in the order of the items.
 Problems ForEachInParallel(std::size_t count, const std::function<Problems(std::size_t)>& work) {
@@ -219,7 +210,7 @@ Problems CheckImages(const Path& folder) {
 }
 
 int DecodePngJob(std::span<const std::string> /*arguments*/) {
-  Image::Decode(StandardInput());
+  Image::Decode(ReadStandardInput());
   return 0;
 }
 

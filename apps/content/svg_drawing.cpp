@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 
+#include "content/worker.h"
 #include "engine/base/error.h"
 #include "engine/base/format.h"
 #include "engine/base/text.h"
@@ -289,16 +290,6 @@ const void* RowFromBottom(const SDL_Surface& surface, std::ptrdiff_t y) {
   return static_cast<const std::byte*>(surface.pixels) + (surface.h - 1 - y) * surface.pitch;
 }
 
-std::string StandardInput() {
-  std::string bytes;
-  std::array<char, 65'536> block{};
-  while (const ssize_t count = read(STDIN_FILENO, block.data(), block.size())) {
-    if (count > 0) bytes.append(block.data(), count);
-    if (count < 0 && errno != EINTR) throw Error(ErrorKind::Io, "cannot read the standard input");
-  }
-  return bytes;
-}
-
 }  // namespace
 
 Image DrawSvg(std::string_view svg, int density) {
@@ -325,7 +316,7 @@ int DrawSvgJob(std::span<const std::string> arguments) {
           std::errc()) {
     throw Error(ErrorKind::Argument, "draw-svg takes a density");
   }
-  const std::string png = DrawSvg(StandardInput(), density).EncodePng();
+  const std::string png = DrawSvg(ReadStandardInput(), density).EncodePng();
   std::cout.write(png.data(), static_cast<std::streamsize>(png.size()));
   std::cout.flush();
   return std::cout ? 0 : 1;
