@@ -1,11 +1,7 @@
 #include "content/image_check.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <cerrno>
 #include <functional>
 #include <iterator>
 #include <map>

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <expat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
