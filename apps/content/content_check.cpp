@@ -1,5 +1,7 @@
 #include "content/content_check.h"
 
+#include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -34,12 +36,6 @@ class ContentCheck {
 
   Problems Run() {
     Problems problems;
-    for (const char* folder : {"app", "package"}) {
-      if (!fs::is_directory(source_ / folder)) {
-        problems.push_back("there is no folder " + (source_ / folder).string());
-      }
-    }
-    if (!problems.empty()) return problems;
     if (!module_.empty()) LoadModule(problems);
 
     // The built-in resources and the layers are those of the app that is checked, while it is.
@@ -162,7 +158,14 @@ class ContentCheck {
 }  // namespace
 
 Problems CheckContent(const Path& source, const Path& module) {
-  return ContentCheck(source, module).Run();
+  return CheckContent(StagedSource(source), module);
+}
+
+Problems CheckContent(const StagedSource& staged, const Path& module) {
+  Problems problems = staged.GetProblems();
+  if (!staged.HasEveryFile()) return problems;
+  std::ranges::move(ContentCheck(staged.Folder(), module).Run(), std::back_inserter(problems));
+  return problems;
 }
 
 }  // namespace Quarn::Content

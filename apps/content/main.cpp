@@ -5,6 +5,7 @@
 #include "content/content_check.h"
 #include "content/content_server.h"
 #include "content/publisher.h"
+#include "content/staging.h"
 #include "content/type_reference.h"
 #include "engine/modules/module_image.h"
 
@@ -40,6 +41,22 @@ void AddCheck(CLI::App& program) {
     for (const std::string& line : problems) std::cout << line << '\n';
     if (!problems.empty()) std::exit(EXIT_FAILURE);
     std::cout << "No mistakes in " << source.string() << '\n';
+  });
+}
+
+// For a build whose tests read the content as the player will. Exits with 1 when something is
+// wrong.
+void AddStage(CLI::App& program) {
+  static Path source;
+  static Path out;
+  CLI::App& command = *program.add_subcommand(
+      "stage", "Copy a source as publish reads it, each SVG file drawn, and check nothing more");
+  command.add_option("SOURCE", source, "The folder with app/ and package/")->required();
+  command.add_option("--out", out, "Replaced by the copy")->required();
+  command.callback([] {
+    const StagedSource staged(source, out);
+    for (const std::string& line : staged.GetProblems()) std::cout << line << '\n';
+    if (!staged.GetProblems().empty()) std::exit(EXIT_FAILURE);
   });
 }
 
@@ -79,6 +96,7 @@ int main(int argc, char** argv) {
     program.require_subcommand(1);
     AddPublish(program);
     AddCheck(program);
+    AddStage(program);
     AddServe(program);
     AddPack(program);
     AddTypes(program);

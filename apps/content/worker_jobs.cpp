@@ -1,12 +1,34 @@
 #include "content/worker.h"
 
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "content/image_check.h"
+#include "content/svg_drawing.h"
+#include "engine/base/error.h"
+
 namespace Quarn::Content {
 
 std::span<const WorkerJob> WorkerJobs() {
   static constexpr WorkerJob kJobs[] = {
-      {nullptr, nullptr},
+      {"decode-png", &DecodePngJob},
+      {"draw-svg", &DrawSvgJob},
   };
-  return std::span(kJobs).first(0);
+  return kJobs;
+}
+
+std::string ReadStandardInput() {
+  std::string bytes;
+  std::array<char, 65'536> block{};
+  while (const ssize_t count = read(STDIN_FILENO, block.data(), block.size())) {
+    if (count > 0) bytes.append(block.data(), count);
+    if (count < 0 && errno != EINTR) {
+      throw Engine::Error(Engine::ErrorKind::Io, "cannot read the standard input");
+    }
+  }
+  return bytes;
 }
 
 }  // namespace Quarn::Content

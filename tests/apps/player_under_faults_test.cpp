@@ -8,9 +8,15 @@
 #include <set>
 #include <thread>
 
+#include "assets/asset_loader.h"
+#include "assets/hu_loader.h"
 #include "boot/services/g_util.h"
+#include "boot/services/game_setting.h"
+#include "content/package_builder.h"
 #include "engine/base/scope_guard.h"
+#include "engine/modules/metadata.h"
 #include "engine/package/bundle.h"
+#include "engine/package/package_manifest.h"
 #include "engine/render/image.h"
 #include "support/damaged_modules.h"
 #include "support/drawing.h"
@@ -22,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Engine;
 using namespace std::chrono_literals;
+using Quarn::GameFramework::AssetLoader;
+using Quarn::GameFramework::GameSetting;
+using Quarn::GameFramework::HuLoader;
 using Testing::Fault;
 using testing::HasSubstr;
 using testing::Not;
@@ -42,6 +51,30 @@ class PlayerUnderFaultsTest : public Testing::LaunchTest {
     std::ranges::generate(noise, std::independent_bits_engine<std::mt19937, 7, unsigned>());
     WriteSource("package/" + std::string(kLarge), noise);
     Publish();
+  }
+
+  /// Publishes, and then packs the package again with `bytes` at `path`, past what publish checks.
+  void PublishPastThePublisher(const std::string& path, const std::string& bytes) const {
+    Publish();
+    Quarn::Content::PackageBuilder builder;
+    builder.AddFolder(source / "package");
+    builder.Add(path, bytes);
+    for (const std::string& library : GameSetting::PatchedAOTAssemblyList()) {
+      builder.Add(HuLoader::AotMetaPath(library), Metadata::BlobOf(library));
+    }
+    const Path res = site.Folder() / "dev/1/res";
+    const auto write = [&](const std::string& name, const std::string& written) {
+      for (const char* platform : {"Android", "iOS"}) WriteFile(res / platform / name, written);
+    };
+    const std::string manifest =
+        builder.Build([&](const BundleInfo& bundle, const std::string& packed) {
+          write(bundle.FileName(), packed);
+        });
+    const std::string version = PackageManifest::VersionOf(manifest);
+    constexpr auto kPackage = AssetLoader::ResPackageAssetDefaultPackageName;
+    write(PackageManifest::FileName(kPackage, version), manifest);
+    write(PackageManifest::VersionFileName(kPackage), version);
+    EditStatus([&](Json& status) { status["ver_info"]["res_ver"] = version; });
   }
 
   std::unique_ptr<Process> StartPlayer(std::vector<std::string> options = {}) const {
@@ -191,9 +224,9 @@ TEST_F(PlayerUnderFaultsTest, AVersionOrDigestThatIsAPathLeadsNowhere) {
 }
 
 TEST_F(PlayerUnderFaultsTest, AStringTableThatInflatesTooFarEndsInThePopup) {
-  // Zeros, so that the bundle stays small and only its directory tells the size.
-  WriteSource("package/" + std::string(kStrings), std::string(Bundle::kLargestFile + 1, '\0'));
-  Publish();
+  // Zeros, so that the bundle stays small and only its directory tells the size. Publish refuses
+  // such a file.
+  PublishPastThePublisher(kStrings, std::string(Bundle::kLargestFile + 1, '\0'));
   ExpectToEndInThePopup(*StartWatchedPlayer(),
                         "in the bundle Assets/AaResources/LocStrings: it is 134217729 bytes");
   EXPECT_LT(fs::file_size(CachedBundleOf(kStrings)), 1 << 20);

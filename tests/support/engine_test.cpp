@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "content/svg_drawing.h"
 #include "engine/base/scope_guard.h"
 #include "engine/content/asset_source.h"
 #include "engine/host/frame_loop.h"
 #include "engine/host/time.h"
+#include "engine/render/texture.h"
 #include "engine/scene/template.h"
 
 namespace Testing {
@@ -74,6 +76,15 @@ void EngineTest::StepUntil(const std::function<bool()>& condition) {
 
 void EngineTest::WriteResource(const std::string& path, const std::string& bytes) const {
   WriteFile(host.appFolder / "Resources" / path, bytes);
+}
+
+void EngineTest::WriteDrawnSvg(const std::string& path, const std::string& svg,
+                               std::initializer_list<int> densities) const {
+  WriteResource(path, Quarn::Content::DrawSvg(svg, Texture::kDefaultSvgDensity).EncodePng());
+  for (const int density : densities) {
+    WriteResource(Texture::DrawingOf(path, density),
+                  Quarn::Content::DrawSvg(svg, density).EncodePng());
+  }
 }
 
 Ref<SceneObject> EngineTest::Spawn(const std::string& json, const Ref<SceneObject>& parent) {

@@ -46,6 +46,9 @@ class EngineTest : public testing::Test {
 
   /// Writes a built-in resource.
   void WriteResource(const std::string& path, const std::string& bytes) const;
+  /// Writes a built-in SVG file as publishing leaves it: drawn at 2 and at each of `densities`.
+  void WriteDrawnSvg(const std::string& path, const std::string& svg,
+                     std::initializer_list<int> densities = {}) const;
   /// Instantiates a template given as JSON.
   static Engine::Ref<Engine::SceneObject> Spawn(
       const std::string& json, const Engine::Ref<Engine::SceneObject>& parent = {});

@@ -16,13 +16,11 @@
 #include "engine/base/error.h"
 #include "engine/base/format.h"
 #include "engine/base/scope_guard.h"
-#include "engine/render/svg_cost.h"
 
 namespace Engine {
 namespace {
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-using Stream = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
 
 // The signature, and the start of the header chunk that must follow it: its length and its type.
 constexpr std::string_view kPngStart("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
@@ -34,24 +32,6 @@ constexpr std::string_view kPngStart("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
 Surface Checked(SDL_Surface* surface) {
   if (!surface) Refuse(SDL_GetError());
   return {surface, &SDL_FreeSurface};
-}
-
-// Refuses a size beyond the limits before anything of that size is made.
-Vec2i Fitting(glm::dvec2 size) {
-  if (!(size.x >= 1 && size.y >= 1)) Refuse("it has no size");
-  if (size.x > Image::kLongestSide || size.y > Image::kLongestSide ||
-      size.x * size.y > static_cast<double>(Image::kMostPixels)) {
-    const auto whole = [](double side) { return static_cast<std::int64_t>(std::min(side, 1e18)); };
-    Refuse(
-        Format("it is {0} by {1} pixels, and an image may have at most {2} on a side and {3} "
-               "in all",
-               whole(size.x), whole(size.y), Image::kLongestSide, Image::kMostPixels));
-  }
-  return Vec2i(size);
-}
-
-Stream StreamOver(const void* bytes, std::size_t size) {
-  return {SDL_RWFromConstMem(bytes, static_cast<int>(size)), &SDL_RWclose};
 }
 
 std::uint32_t BigEndianAt(std::string_view bytes, std::size_t at) {
@@ -371,7 +351,7 @@ class PngPixels {
 // row it goes, and only then warns of the excess; a file of a few megabytes can hold minutes of
 // that. This one inflates no further than the rows take, and only once.
 Image ReadPng(std::string_view png) {
-  Image image(Fitting(PngSize(png)));
+  Image image(Image::WithinLimits(PngSize(png)));
   const PngChunks chunks = ChunksOf(png);
   const PngHeader header = HeaderOf(chunks);
   const PngPixels pixels(header, chunks);
@@ -398,22 +378,6 @@ Image ReadPng(std::string_view png) {
   return image;
 }
 
-// Always at a size given, so that the drawing stays within it whatever the library makes of the
-// file. It leaks memory over a drawing that it cannot measure, which the size has refused. The
-// drawing cannot be stopped once it has begun, so one that would cost too much is refused first.
-Surface DrawSvg(std::string_view svg, int scale) {
-  const Vec2i size = Fitting(SvgStatedSize(svg) * static_cast<double>(scale));
-  const SvgCost cost = SvgCost::Of(svg, size);
-  if (!cost.IsAffordable()) {
-    Refuse(Format(
-        "drawing it at {0} by {1} pixels would take more than {2} steps or {3} MiB, "
-        "most of them for its {4}",
-        size.x, size.y, SvgCost::kMostSteps, SvgCost::kMostBytes / (1 << 20), cost.costliest));
-  }
-  const Stream stream = StreamOver(svg.data(), svg.size());
-  return Checked(IMG_LoadSizedSVG_RW(stream.get(), size.x, size.y));
-}
-
 // A surface has its rows from the top.
 void* RowFromBottom(const SDL_Surface& surface, std::ptrdiff_t y) {
   return static_cast<std::byte*>(surface.pixels) + (surface.h - 1 - y) * surface.pitch;
@@ -437,15 +401,23 @@ bool Image::IsSvg(std::string_view bytes) {
   return !bytes.starts_with("\x89PNG") && bytes.find("<svg") != std::string_view::npos;
 }
 
-Image Image::Decode(std::string_view bytes, int svgScale) {
-  if (!IsSvg(bytes)) return ReadPng(bytes);
-  const Surface decoded = DrawSvg(bytes, svgScale);
-  Image image(Fitting({decoded->w, decoded->h}));
-  const Surface rgba = Checked(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(&image.At(0, y), RowFromBottom(*rgba, y), rgba->w * sizeof(Color32));
+Image Image::Decode(std::string_view bytes) {
+  if (IsSvg(bytes)) Refuse("it is an SVG file, which is drawn only when content is published");
+  return ReadPng(bytes);
+}
+
+// Before anything of that size is made.
+Vec2i Image::WithinLimits(glm::dvec2 size) {
+  if (!(size.x >= 1 && size.y >= 1)) Refuse("it has no size");
+  if (size.x > kLongestSide || size.y > kLongestSide ||
+      size.x * size.y > static_cast<double>(kMostPixels)) {
+    const auto whole = [](double side) { return static_cast<std::int64_t>(std::min(side, 1e18)); };
+    Refuse(
+        Format("it is {0} by {1} pixels, and an image may have at most {2} on a side and {3} "
+               "in all",
+               whole(size.x), whole(size.y), kLongestSide, kMostPixels));
   }
-  return image;
+  return Vec2i(size);
 }
 
 std::string Image::EncodePng() const {

@@ -35,12 +35,15 @@ class Image {
   static constexpr int kLongestSide = 8192;
   static constexpr std::int64_t kMostPixels = std::int64_t{4096} * 4096;
 
-  /// Reads a PNG file, or draws an SVG file at `svgScale` times its own size. Anything else is a
-  /// content error, as is an SVG file that states no size, or an image larger than the limits
+  /// Reads a PNG file. Anything else is a content error, as is an image larger than the limits
   /// above, which is refused by the size in its header before any of it is decoded, or a PNG file
-  /// whose image data inflates past its rows.
-  static Image Decode(std::string_view bytes, int svgScale = 1);
+  /// whose image data inflates past its rows. An SVG file is refused as one: it is drawn only when
+  /// content is published, since the drawing cannot be stopped once it has begun.
+  static Image Decode(std::string_view bytes);
   static bool IsSvg(std::string_view bytes);
+  /// `size` in whole pixels, when an image of it may be made; else a content error that states
+  /// it and the limits.
+  static Vec2i WithinLimits(glm::dvec2 size);
   std::string EncodePng() const;
 
   Vec2i Size() const { return size_; }

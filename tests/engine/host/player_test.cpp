@@ -27,7 +27,7 @@ class PlayerTest : public Testing::EngineTest {
 };
 
 TEST_F(PlayerTest, SavesTheSpritesOfASceneInTheirOrder) {
-  WriteResource("square.svg", R"(<svg width="200" height="200">
+  WriteDrawnSvg("square.svg", R"(<svg width="200" height="200">
       <rect width="200" height="200" fill="white"/></svg>)");
   WriteResource("Scenes/stack.json", R"({"objects": [
       {"components": [{"type": "Camera", "orthographicSize": 6.67, "backgroundColor": "#202020"}]},
