@@ -105,6 +105,17 @@ std::map<Path, std::set<int>> DensitiesOf(const Path& source, const std::vector<
   return densities;
 }
 
+// What the player's decoder says of a PNG file, or nothing when it reads. The decoder is the
+// engine's own, which measures what it does as it goes, so it runs here and not in the worker.
+std::string DecodePng(const std::string& bytes) {
+  try {
+    Image::Decode(bytes);
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return {};
+}
+
 // What the worker said of an image, or nothing when it was done.
 std::string InWorker(const std::vector<std::string>& job, const std::string& bytes,
                      const std::string& doing, std::string* output = nullptr) {
@@ -154,8 +165,9 @@ Problems Draw(const Path& folder, const Path& svg, const std::set<int>& densitie
   const std::string bytes = ReadFile(svg);
   // A copy that has been staged before holds its drawings already.
   if (bytes.starts_with("\x89PNG")) {
-    const std::string problem = InWorker({"decode-png"}, bytes, "decoding it");
-    if (!problem.empty()) problems.push_back(Format("{0}: {1}", name, problem));
+    if (const std::string problem = DecodePng(bytes); !problem.empty()) {
+      problems.push_back(Format("{0}: {1}", name, problem));
+    }
     return problems;
   }
   std::string inPlace;
@@ -196,18 +208,15 @@ Problems DrawSvgFiles(const Path& folder) {
 }
 
 Problems CheckImages(const Path& folder) {
-  std::vector<Path> pngs = ImagesOf(folder);
-  std::erase_if(pngs, [](const Path& image) { return image.extension() != ".png"; });
-  return ForEachInParallel(pngs.size(), [&](std::size_t i) -> Problems {
-    const std::string problem = InWorker({"decode-png"}, ReadFile(pngs[i]), "decoding it");
-    if (problem.empty()) return {};
-    return {Format("{0}: {1}", pngs[i].lexically_relative(folder).generic_string(), problem)};
-  });
-}
-
-int DecodePngJob(std::span<const std::string> /*arguments*/) {
-  Image::Decode(ReadStandardInput());
-  return 0;
+  Problems problems;
+  for (const Path& image : ImagesOf(folder)) {
+    if (image.extension() != ".png") continue;
+    if (const std::string problem = DecodePng(ReadFile(image)); !problem.empty()) {
+      problems.push_back(
+          Format("{0}: {1}", image.lexically_relative(folder).generic_string(), problem));
+    }
+  }
+  return problems;
 }
 
 }  // namespace Quarn::Content

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <string>
 
 #include "content/problems.h"
@@ -13,16 +12,13 @@ namespace Quarn::Content {
 /// or a path that the file's ends in. Each drawing is made by the worker in a child of its own,
 /// within `ChildLimits`' defaults, and `Engine::Texture::DrawingOf` names the file that holds it,
 /// the SVG file's own for the density of 2. A file that holds a PNG file already, as one of a copy
-/// that was staged before does, is decoded as one and left as it is. Answers a line for each
-/// drawing that failed, naming the file below `folder`.
+/// that was staged before does, is decoded as the player decodes it and left as it is. Answers a
+/// line for each drawing that failed, naming the file below `folder`.
 Problems DrawSvgFiles(const Engine::Path& folder);
 
-/// Decodes every PNG file of `folder`'s app/ and package/ as the player does, each in a child of
-/// the worker, within `ChildLimits`' defaults. Answers a line for each image that the player would
-/// refuse or that passes the limits, naming the file below `folder`; none when all are sound.
+/// Decodes every PNG file of `folder`'s app/ and package/ as the player does. Answers a line for
+/// each image that the player would refuse, naming the file below `folder`; none when all are
+/// sound.
 Problems CheckImages(const Engine::Path& folder);
-
-/// The worker's job "decode-png": decodes the PNG file on its standard input.
-int DecodePngJob(std::span<const std::string> arguments);
 
 }  // namespace Quarn::Content

@@ -5,7 +5,6 @@
 #include <array>
 #include <cerrno>
 
-#include "content/image_check.h"
 #include "content/svg_drawing.h"
 #include "engine/base/error.h"
 
@@ -13,7 +12,6 @@ namespace Quarn::Content {
 
 std::span<const WorkerJob> WorkerJobs() {
   static constexpr WorkerJob kJobs[] = {
-      {"decode-png", &DecodePngJob},
       {"draw-svg", &DrawSvgJob},
   };
   return kJobs;
