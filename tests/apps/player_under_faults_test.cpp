@@ -257,6 +257,21 @@ TEST_F(PlayerUnderFaultsTest, AKilledDownloadCostsOnlyWhatWasUnfinished) {
   EXPECT_FALSE(fs::exists(draft));
 }
 
+TEST_F(PlayerUnderFaultsTest, ADeepTreeBesideAStaleModuleGoesWithFewDescriptors) {
+  ExpectToPlay();
+  const Path deep = host.dataFolder / "hu/deep";
+  Testing::MakeDeepTree(deep, 3'000);
+  Publish("second");
+  rlimit usual{};
+  getrlimit(RLIMIT_NOFILE, &usual);
+  const rlimit tight{1'024, usual.rlim_max};
+  setrlimit(RLIMIT_NOFILE, &tight);
+  const ScopeGuard restored([&] { setrlimit(RLIMIT_NOFILE, &usual); });
+  ExpectToPlay("second");
+  EXPECT_FALSE(fs::exists(deep));
+  ExpectToPlay("second");
+}
+
 /// What may stand in the data folder where the player keeps a folder or a file of its own.
 enum class Obstacle {
   File,
