@@ -31,6 +31,11 @@ constexpr auto kLarge = "Assets/Large/noise.bytes";
 constexpr auto kStrings = "Assets/AaResources/LocStrings/cn.csv";
 constexpr auto kPopupColor = "#fff9ee";
 constexpr std::size_t kLargeBytes = 8 << 20;
+/// What a slow machine may add to the player's own limits.
+constexpr std::chrono::seconds kSlowMachine = 60s;
+/// The longest that the player may be silent while it waits for the network: four attempts at a
+/// bundle, each ended by 30 s of silence or of a trickle.
+constexpr std::chrono::seconds kLongestSilence = 4 * 30s + kSlowMachine;
 
 /// The real player, as a process on a phone platform, where it downloads everything.
 class PlayerUnderFaultsTest : public Testing::LaunchTest {
@@ -47,7 +52,8 @@ class PlayerUnderFaultsTest : public Testing::LaunchTest {
   std::unique_ptr<Process> StartPlayer(std::vector<std::string> options = {}) const {
     options.insert(options.end(), {"--app", host.appFolder, "--data", host.dataFolder, "--platform",
                                    "ios", "--headless"});
-    return std::make_unique<Process>("quarn-player", options);
+    return std::make_unique<Process>("quarn-player", options,
+                                     Process::Options{.silence = kLongestSilence});
   }
 
   /// Polls at leisure, which leaves the processor to the player.
@@ -120,16 +126,13 @@ const std::vector<Target> kTargets = {
     // One attempt, with a time limit of 60 s.
     {"Manifest", "/Res_", "[ERR] UpdatePackageManifest failed", "the body is larger than 16 MiB",
      60s},
-    // Four attempts, each ended by 30 s of silence.
+    // Four attempts, each ended by 30 s of silence or of a trickle.
     {"Bundle", ".zip", "[ERR] operation:BundleDownloader error:cannot download the bundle",
      "has more than", 4 * 30s},
-    // One attempt, ended by 30 s of silence.
+    // One attempt, ended by 30 s of silence or of a trickle.
     {"Module", "/hu/", "[ERR] [AssetLoader] DownloadFile Fail", "the body is larger than 512 MiB",
      30s},
 };
-
-/// What a slow machine may add to the player's own limits.
-constexpr std::chrono::seconds kSlowMachine = 60s;
 
 /// What the log says of a fault, where that is the same for every target.
 const char* ReasonOf(Fault fault) {
@@ -174,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, LyingServerTest,
                                           testing::Values(Fault::Missing, Fault::ErrorCode,
                                                           Fault::CutShort, Fault::OneByteChanged,
                                                           Fault::HtmlPage, Fault::Endless,
-                                                          Fault::Untrusted)),
+                                                          Fault::Trickle, Fault::Untrusted)),
                          [](const auto& info) {
                            return std::get<0>(info.param).name + EnumName(std::get<1>(info.param));
                          });

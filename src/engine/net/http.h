@@ -43,7 +43,8 @@ struct HttpRequest {
   std::string url;
   /// Where the further attempts go, one each, for as long as they fail.
   std::vector<std::string> retryUrls;
-  /// For one attempt; 0 sets no limit. An attempt also fails after 30 seconds without a byte.
+  /// For one attempt; 0 sets no limit. An attempt also fails after 30 seconds in which fewer
+  /// than 1 KiB a second arrived, so that a trickle ends as silence does.
   int timeoutSeconds = 0;
   /// Without one the body is kept in memory.
   std::shared_ptr<HttpSink> sink;

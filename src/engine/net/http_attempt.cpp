@@ -10,6 +10,8 @@ namespace Engine {
 namespace {
 
 constexpr long kStallSeconds = 30;
+/// Below this for as long, an attempt has stalled: a trickle is no better than silence.
+constexpr long kSlowestBytesPerSecond = 1024;
 constexpr long kMaxRedirects = 10;
 constexpr long kBufferBytes = 128L << 10;
 
@@ -30,7 +32,7 @@ HttpAttempt::HttpAttempt(std::string url, const HttpRequest& request)
   curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kBufferBytes);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds));
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kStallSeconds);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kSlowestBytesPerSecond);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError_.data());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBytes);
