@@ -431,7 +431,10 @@ TEST_F(PlayerUnderFaultsTest, AnUnwritableOrFullDataFolderIsAnError) {
     player->WaitForOutput(line);
     prlimit(player->Id(), RLIMIT_FSIZE, &usual, nullptr);  // room for the screenshot
     ExpectToEndInThePopup(*player, line);
-    EXPECT_THAT(player->Output(), HasSubstr("File too large"));
+    // The storage is to blame, and not the network.
+    EXPECT_THAT(player->Output(), HasSubstr("the storage has no room for it (File too large)"));
+    EXPECT_THAT(player->Output(), HasSubstr("[SysPopup] shows \"存储空间不足\" for"));
+    EXPECT_THAT(player->Output(), Not(HasSubstr("网络异常")));
   }
   ExpectToPlay();
 

@@ -23,8 +23,7 @@ namespace {
 using Kind = OwnFolder::Entry::Kind;
 
 [[noreturn]] void ThrowIo(std::string_view doing, const Path& path) {
-  const std::string reason = std::generic_category().message(errno);
-  throw Error(ErrorKind::Io, Format("cannot {0} {1}: {2}", doing, path.string(), reason));
+  throw IoError(doing, path, errno);
 }
 
 Kind KindOf(mode_t mode) {

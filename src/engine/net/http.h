@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/enum_names.h"
+#include "engine/base/error.h"
 #include "engine/tasks/cancellation.h"
 #include "engine/tasks/task.h"
 
@@ -59,10 +60,12 @@ struct HttpResponse {
   std::string url;
   HttpResult result = HttpResult::Success;
   std::string error;
+  /// Of a failure: a web request's, or that of what the sink threw, such as a lack of storage.
+  ErrorKind errorKind = ErrorKind::WebRequest;
   std::string body;
 
   bool Succeeded() const { return result == HttpResult::Success; }
-  /// A web-request error unless it succeeded.
+  /// An error of its kind unless it succeeded.
   void EnsureSuccess() const;
 };
 

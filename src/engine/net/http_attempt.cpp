@@ -65,7 +65,8 @@ HttpResponse HttpAttempt::Conclude(CURLcode code) {
       BeginSinkOnce();
       sink_->Finish();
     } catch (...) {
-      Fail(HttpResult::DataProcessingError, CaughtError().Message());
+      const Error failure = CaughtError();
+      Fail(HttpResult::DataProcessingError, failure.Message(), failure.Kind());
     }
   }
   return std::move(response_);
@@ -77,7 +78,8 @@ std::size_t HttpAttempt::OnBytes(char* bytes, std::size_t, std::size_t count, vo
     self.Take({bytes, count});
     return count;
   } catch (...) {
-    self.Fail(HttpResult::DataProcessingError, CaughtError().Message());
+    const Error failure = CaughtError();
+    self.Fail(HttpResult::DataProcessingError, failure.Message(), failure.Kind());
     return CURL_WRITEFUNC_ERROR;
   }
 }
@@ -119,9 +121,10 @@ void HttpAttempt::BeginSinkOnce() {
 }
 
 // The first failure is the cause; libcurl then only reports that it was told to stop.
-void HttpAttempt::Fail(HttpResult result, std::string error) {
+void HttpAttempt::Fail(HttpResult result, std::string error, ErrorKind kind) {
   if (!response_.Succeeded()) return;
-  response_ = {.url = response_.url, .result = result, .error = std::move(error)};
+  response_ = {
+      .url = response_.url, .result = result, .error = std::move(error), .errorKind = kind};
 }
 
 }  // namespace Engine
