@@ -21,8 +21,13 @@ class PlayerTest : public Testing::EngineTest {
     return {"quarn-player", std::move(more)};
   }
 
+  /// Of every launch.
   std::string LogFileText() const {
-    return ReadFile(*std::filesystem::directory_iterator(host.dataFolder / "Logs"));
+    std::string text;
+    for (const auto& file : std::filesystem::directory_iterator(host.dataFolder / "Logs")) {
+      text += ReadFile(file.path());
+    }
+    return text;
   }
 };
 

@@ -58,7 +58,7 @@ TEST_F(PreferencesTest, AFailedSaveIsAnErrorAndLeavesTheOldFile) {
   getrlimit(RLIMIT_FSIZE, &usual);
   const rlimit tight{1, usual.rlim_max};
   setrlimit(RLIMIT_FSIZE, &tight);
-  EXPECT_ERROR(Preferences::Save(), Io, "cannot write");
+  EXPECT_ERROR(Preferences::Save(), Storage, "cannot write");
   setrlimit(RLIMIT_FSIZE, &usual);
   EXPECT_EQ(ReadFile(host.dataFolder / "preferences.json"), "{}");
   EXPECT_FALSE(std::filesystem::exists(host.dataFolder / "preferences.json.tmp"));
