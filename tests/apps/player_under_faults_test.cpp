@@ -40,6 +40,11 @@ constexpr auto kLarge = "Assets/Large/noise.bytes";
 constexpr auto kStrings = "Assets/AaResources/LocStrings/cn.csv";
 constexpr auto kPopupColor = "#fff9ee";
 constexpr std::size_t kLargeBytes = 8 << 20;
+/// What a slow machine may add to the player's own limits.
+constexpr std::chrono::seconds kSlowMachine = 60s;
+/// The longest that the player may be silent while it waits for the network: four attempts at a
+/// bundle, each ended by 30 s of silence or of a trickle.
+constexpr std::chrono::seconds kLongestSilence = 4 * 30s + kSlowMachine;
 
 /// The real player, as a process on a phone platform, where it downloads everything.
 class PlayerUnderFaultsTest : public Testing::LaunchTest {
@@ -80,7 +85,8 @@ class PlayerUnderFaultsTest : public Testing::LaunchTest {
   std::unique_ptr<Process> StartPlayer(std::vector<std::string> options = {}) const {
     options.insert(options.end(), {"--app", host.appFolder, "--data", host.dataFolder, "--platform",
                                    "ios", "--headless"});
-    return std::make_unique<Process>("quarn-player", options);
+    return std::make_unique<Process>("quarn-player", options,
+                                     Process::Options{.silence = kLongestSilence});
   }
 
   /// Polls at leisure, which leaves the processor to the player.
@@ -153,16 +159,13 @@ const std::vector<Target> kTargets = {
     // One attempt, with a time limit of 60 s.
     {"Manifest", "/Res_", "[ERR] UpdatePackageManifest failed", "the body is larger than 16 MiB",
      60s},
-    // Four attempts, each ended by 30 s of silence.
+    // Four attempts, each ended by 30 s of silence or of a trickle.
     {"Bundle", ".zip", "[ERR] operation:BundleDownloader error:cannot download the bundle",
      "has more than", 4 * 30s},
-    // One attempt, ended by 30 s of silence.
+    // One attempt, ended by 30 s of silence or of a trickle.
     {"Module", "/hu/", "[ERR] [AssetLoader] DownloadFile Fail", "the body is larger than 512 MiB",
      30s},
 };
-
-/// What a slow machine may add to the player's own limits.
-constexpr std::chrono::seconds kSlowMachine = 60s;
 
 /// What the log says of a fault, where that is the same for every target.
 const char* ReasonOf(Fault fault) {
@@ -207,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, LyingServerTest,
                                           testing::Values(Fault::Missing, Fault::ErrorCode,
                                                           Fault::CutShort, Fault::OneByteChanged,
                                                           Fault::HtmlPage, Fault::Endless,
-                                                          Fault::Untrusted)),
+                                                          Fault::Trickle, Fault::Untrusted)),
                          [](const auto& info) {
                            return std::get<0>(info.param).name + EnumName(std::get<1>(info.param));
                          });
@@ -288,6 +291,21 @@ TEST_F(PlayerUnderFaultsTest, AKilledDownloadCostsOnlyWhatWasUnfinished) {
   EXPECT_EQ(site.Requests(BundleFileOf(kStrings)), 1);
   EXPECT_EQ(site.Requests(BundleFileOf(kLarge)), 2);
   EXPECT_FALSE(fs::exists(draft));
+}
+
+TEST_F(PlayerUnderFaultsTest, ADeepTreeBesideAStaleModuleGoesWithFewDescriptors) {
+  ExpectToPlay();
+  const Path deep = host.dataFolder / "hu/deep";
+  Testing::MakeDeepTree(deep, 3'000);
+  Publish("second");
+  rlimit usual{};
+  getrlimit(RLIMIT_NOFILE, &usual);
+  const rlimit tight{1'024, usual.rlim_max};
+  setrlimit(RLIMIT_NOFILE, &tight);
+  const ScopeGuard restored([&] { setrlimit(RLIMIT_NOFILE, &usual); });
+  ExpectToPlay("second");
+  EXPECT_FALSE(fs::exists(deep));
+  ExpectToPlay("second");
 }
 
 /// What may stand in the data folder where the player keeps a folder or a file of its own.
@@ -446,7 +464,10 @@ TEST_F(PlayerUnderFaultsTest, AnUnwritableOrFullDataFolderIsAnError) {
     player->WaitForOutput(line);
     prlimit(player->Id(), RLIMIT_FSIZE, &usual, nullptr);  // room for the screenshot
     ExpectToEndInThePopup(*player, line);
-    EXPECT_THAT(player->Output(), HasSubstr("File too large"));
+    // The storage is to blame, and not the network.
+    EXPECT_THAT(player->Output(), HasSubstr("the storage has no room for it (File too large)"));
+    EXPECT_THAT(player->Output(), HasSubstr("[SysPopup] shows \"存储空间不足\" for"));
+    EXPECT_THAT(player->Output(), Not(HasSubstr("网络异常")));
   }
   ExpectToPlay();
 

@@ -141,6 +141,29 @@ bool SetImmutable(const Engine::Path& path, bool immutable) {
   return ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
 }
 
+void MakeDeepTree(const Engine::Path& top, int levels) {
+  std::filesystem::create_directories(top);
+  int level = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int made = 0; made < levels && level >= 0; ++made) {
+    close(openat(level, "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    mkdirat(level, "level", 0755);
+    const int deeper = openat(level, "level", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(level);
+    level = deeper;
+  }
+  ASSERT_GE(level, 0) << "cannot make a tree " << levels << " levels deep in " << top;
+  close(level);
+}
+
+SpareDescriptors::SpareDescriptors(int spare) {
+  getrlimit(RLIMIT_NOFILE, &usual_);
+  const auto open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+  const rlimit tight{static_cast<rlim_t>(open + spare), usual_.rlim_max};
+  setrlimit(RLIMIT_NOFILE, &tight);
+}
+
+SpareDescriptors::~SpareDescriptors() { setrlimit(RLIMIT_NOFILE, &usual_); }
+
 std::map<std::string, std::string> DoublingTemplates(const std::string& prefix) {
   std::map<std::string, std::string> files = {{"T30.json", "{}"}};
   for (int file = 0; file < 30; ++file) {

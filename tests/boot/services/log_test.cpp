@@ -44,6 +44,10 @@ class Logging : public Testing::EngineTest {
     return Engine::SplitLines(Engine::ReadFile(logs / "game-20240309-36005.log"));
   }
 
+  std::shared_ptr<LogFileSink> Sink(const std::string& name) const {
+    return std::make_shared<LogFileSink>(Engine::OwnFolder::Make(host.dataFolder, logs), name);
+  }
+
   const Engine::Path logs = host.dataFolder / "Logs";
 };
 
@@ -105,13 +109,28 @@ TEST_F(Logging, GoesToTheConsoleAloneWhileItsFolderCannotBeMade) {
   EXPECT_EQ(Logged("on the console still"), 1);
 }
 
+TEST_F(Logging, WritesInTheFolderThatWasMadeWhateverTakesItsPathLater) {
+  Engine::OwnFolder made = Engine::OwnFolder::Make(host.dataFolder, logs);
+  const Engine::Path moved = host.dataFolder / "moved";
+  const Engine::Path outside = folder / "outside";
+  std::filesystem::create_directories(outside);
+  std::filesystem::rename(logs, moved);
+  std::filesystem::create_directory_symlink(outside, logs);
+
+  Log::Configure(LogLevel::Debug, std::make_shared<LogFileSink>(std::move(made), "a.log"));
+  Log::Debug("in the folder made");
+  Log::CloseAndFlush();
+  EXPECT_THAT(Engine::ReadFile(moved / "a.log"), EndsWith("[Debug] in the folder made\n"));
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
+}
+
 TEST_F(Logging, RollsOverWhenFullAndKeepsFiveFiles) {
   for (const char* name :
        {"a.log", "a_001.log", "a_002.log", "a_003.log", "a_004.log", "b_009.log"}) {
     Engine::WriteFile(logs / name, "");
   }
   std::filesystem::resize_file(logs / "a_004.log", LogFileSink::kFileSizeLimit - 50);
-  Log::Configure(LogLevel::Debug, std::make_shared<LogFileSink>(logs / "a.log"));
+  Log::Configure(LogLevel::Debug, Sink("a.log"));
   Log::Debug("fits");
   Log::Debug("does not");
   EXPECT_THAT(Files(), ElementsAre("a_001.log", "a_002.log", "a_003.log", "a_004.log", "a_005.log",
@@ -127,7 +146,7 @@ TEST_F(Logging, CutsALineThatNoFileCouldHold) {
        {std::tuple("a", "下载", 3), std::tuple("b", "\x80", 1)}) {
     SCOPED_TRACE(name);
     const auto file = [&](const char* suffix) { return logs / (name + std::string(suffix)); };
-    Log::Configure(LogLevel::Debug, std::make_shared<LogFileSink>(file(".log")));
+    Log::Configure(LogLevel::Debug, Sink(name + std::string(".log")));
     Log::Debug("before");
     std::string message;
     while (message.size() < 2 * LogFileSink::kFileSizeLimit) message += piece;
@@ -189,7 +208,7 @@ TEST_F(Logging, ALineCutAtTheLimitKeepsItsTemplateAndItsError) {
     SCOPED_TRACE(testing::Message() << test.messageBytes << (test.error ? " with an error" : ""));
     std::filesystem::remove_all(logs);
     std::filesystem::create_directories(logs);
-    Log::Configure(LogLevel::Debug, std::make_shared<LogFileSink>(logs / "a.log"));
+    Log::Configure(LogLevel::Debug, Sink("a.log"));
     const std::string message(test.messageBytes, 'm');
     Log::Write(LogLevel::Error, message, {}, test.error);
     Log::CloseAndFlush();
