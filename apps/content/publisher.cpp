@@ -9,6 +9,7 @@
 #include "boot/services/g_util.h"
 #include "boot/services/game_setting.h"
 #include "content/content_check.h"
+#include "content/module_proof.h"
 #include "content/package_builder.h"
 #include "engine/base/format.h"
 #include "engine/base/text.h"
@@ -58,7 +59,9 @@ class Publication {
   std::string Run() const {
     CheckOptions();
     // Everything is checked before anything is written, so that a refusal leaves all as it was.
-    Problems problems = CheckContent(options_.source, options_.module);
+    // The content is read with the module's types, so a module that is refused leaves none.
+    Problems problems = ProveModule(options_.module);
+    if (problems.empty()) problems = CheckContent(options_.source, options_.module);
     PackageBuilder builder;
     builder.AddFolder(options_.source / "package");
     const std::set<std::string> toShip = ReadShippedList();

@@ -1,12 +1,14 @@
 #include "content/worker.h"
 
+#include "content/module_proof.h"
+
 namespace Quarn::Content {
 
 std::span<const WorkerJob> WorkerJobs() {
   static constexpr WorkerJob kJobs[] = {
-      {nullptr, nullptr},
+      {"module", LoadModuleJob},
   };
-  return std::span(kJobs).first(0);
+  return kJobs;
 }
 
 }  // namespace Quarn::Content

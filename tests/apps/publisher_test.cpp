@@ -82,6 +82,23 @@ TEST_F(PublisherTest, RefusesAModuleWhoseSharedObjectIsCutOrDamaged) {
   EXPECT_EQ(ReadFile(site.Folder() / "status.json"), status);
 }
 
+TEST_F(PublisherTest, RefusesAModuleThatCrashesTheLoaderAndSaysHowItEnded) {
+  Publish();
+  const std::string status = ReadFile(site.Folder() / "status.json");
+  const Path module = folder / "damaged.image";
+  for (const auto& [name, image, problem] : Testing::ModulesThatCrashTheLoader()) {
+    WriteFile(module, image);
+    const std::optional<Error> refused =
+        Testing::ErrorOf([&] { Quarn::Content::Publish({source, module, site.Url(), folder}); });
+    ASSERT_TRUE(refused) << name;
+    EXPECT_THAT(refused->Message(),
+                testing::HasSubstr(module.string() + ": loading it as a player would "))
+        << name;
+    EXPECT_THAT(refused->Message(), testing::HasSubstr(problem)) << name;
+  }
+  EXPECT_EQ(ReadFile(site.Folder() / "status.json"), status);
+}
+
 TEST_F(PublisherTest, ImagesThatThePlayerWouldRefuseAreRefusedTogetherBeforeAnythingIsWritten) {
   WriteSource("package/A/sound.svg", R"(<svg width="20" height="20"><circle r="9"/></svg>)");
   WriteSource("package/A/sound.png", Image({4, 4}).EncodePng());
