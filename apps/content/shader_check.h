@@ -24,8 +24,10 @@ struct ShaderBudget {
 void CheckFragmentShader(const Engine::Path& file, const std::string& name, Problems& problems,
                          const ShaderBudget& budget = {});
 
-/// How many words (names, numbers and signs) one statement of a stage may have, after its macros
-/// are expanded, how deep its brackets may nest, and how many words it may have in all.
+/// How many words (names, numbers and signs) one statement of a stage may have once its macros are
+/// expanded, how deep its brackets may nest, and how many words it may have in all. They are
+/// counted before the compiler makes its tree, since it holds all that it prints of one: a
+/// statement of 4,000 words is at most 2,000 deep, and 80,000 words make about 90,000 parts.
 constexpr int kLongestShaderStatement = 4'000;
 constexpr int kDeepestShaderNesting = 256;
 constexpr int kLargestShaderText = 80'000;
@@ -35,9 +37,10 @@ constexpr int kDeepestShaderTree = 1'000;
 /// How many parts (operations, operands, statements) a stage may have. Mesa took a second for
 /// 36,000 of them, and more than a minute for 576,000.
 constexpr int kLargestShaderTree = 20'000;
-/// The largest array that a stage may declare. A uniform array cannot be larger than the 224
-/// vectors that a device must offer, and an array of locals lives in the few registers of a
-/// fragment; Mesa took more than 2 GiB for one of 16M elements.
-constexpr std::int64_t kLargestArray = 1'024;
+/// The largest array that a stage may declare, in elements. A uniform array cannot be larger than
+/// the 224 vectors that a device must offer, and an array of locals lives in the few registers of
+/// a fragment: Mesa took 0.9 s for one of 1,024 floats read at a computed index, 165 s for one of
+/// 65,536, and more than 2 GiB for one of 16M.
+constexpr std::int64_t kLargestArray = 256;
 
 }  // namespace Quarn::Content
