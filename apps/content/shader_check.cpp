@@ -417,8 +417,8 @@ void CheckFragmentShader(const Path& file, const std::string& name, Problems& pr
     return;
   }
   if (expanded.exitCode != 0) {
-    problems.push_back(
-        Format("{0}: its macros expand to more than {1} MiB", name, kExpandedKept >> 20));
+    problems.push_back(Format("{0}: with its macros expanded it has more than {1} MiB", name,
+                              kExpandedKept >> 20));
     return;
   }
 
