@@ -79,6 +79,10 @@ TEST_F(PublisherTest, RefusesAModuleWhoseSharedObjectIsCutOrDamaged) {
     EXPECT_ERROR(Quarn::Content::Publish({source, module, site.Url(), folder}), Content, problem)
         << name;
   }
+  // Refused before it is read.
+  fs::resize_file(module, Http::kMaxBodyBytes + 1);
+  EXPECT_ERROR(Quarn::Content::Publish({source, module, site.Url(), folder}), Content,
+               "the module image has 536870913 bytes, and a player downloads at most 512 MiB");
   EXPECT_EQ(ReadFile(site.Folder() / "status.json"), status);
 }
 
