@@ -1,5 +1,6 @@
 #include "content/shader_check.h"
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -24,7 +25,7 @@ constexpr const char* kCompiler = "glslangValidator";
 /// What the least device of OpenGL ES 3.0 offers: the minimums of the standard, in the names of
 /// the compiler's file of limits. The compiler's own defaults stand for the rest, which are of
 /// stages that the engine does not use.
-constexpr std::pair<const char*, int> kLeastDevice[] = {
+constexpr std::array<std::pair<const char*, int>, 20> kLeastDevice = {{
     {"MaxVertexAttribs", 16},
     {"MaxVertexUniformVectors", 256},
     {"MaxVertexUniformComponents", 1024},
@@ -45,7 +46,7 @@ constexpr std::pair<const char*, int> kLeastDevice[] = {
     {"MaxDrawBuffers", 4},
     {"MinProgramTexelOffset", -8},
     {"MaxProgramTexelOffset", 7},
-};
+}};
 // The compiler takes these for its built-in constants and a few checks of its own; the uniforms
 // and textures that a stage uses are counted here.
 constexpr int kFragmentUniformVectors = 224;
@@ -85,7 +86,7 @@ class Workbench {
 
 /// The compiler's defaults with the least device's limits in their place.
 std::string LimitsOfTheLeastDevice(const std::string& defaults) {
-  std::map<std::string, int> wanted(std::begin(kLeastDevice), std::end(kLeastDevice));
+  std::map<std::string, int> wanted(kLeastDevice.begin(), kLeastDevice.end());
   std::string limits;
   for (const std::string& line : SplitLines(defaults)) {
     const std::string name = line.substr(0, line.find(' '));
@@ -98,47 +99,61 @@ std::string LimitsOfTheLeastDevice(const std::string& defaults) {
   return limits;
 }
 
+bool IsWordCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '.';
+}
+
+/// The words of a preprocessed stage, one at a time: a name or a number, or a sign alone.
+class Words {
+ public:
+  explicit Words(std::string_view text) : text_(text) {}
+
+  /// The next, or nothing at the end.
+  std::optional<std::string_view> Next() {
+    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])) != 0) {
+      if (text_[at_++] == '\n') ++line_;
+    }
+    if (at_ == text_.size()) return std::nullopt;
+    const std::size_t from = at_++;
+    if (IsWordCharacter(text_[from])) {
+      while (at_ < text_.size() && IsWordCharacter(text_[at_])) ++at_;
+    }
+    return text_.substr(from, at_ - from);
+  }
+  int Line() const { return line_; }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+  int line_ = 1;
+};
+
 /// The first place where the words of a preprocessed stage pass what the compiler of a player is
-/// trusted with, or nothing. They bound the tree that the compiler then prints: a statement of
-/// n words makes an expression at most n deep.
+/// trusted with, or nothing.
 std::optional<std::string> PastTheWordBounds(std::string_view text) {
-  int line = 1;
-  int words = 0;
+  Words words(text);
+  int count = 0;
   int inStatement = 0;
   int nesting = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const char c = text[at];
-    if (c == '\n') ++line;
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      ++at;
-      continue;
-    }
-    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.') {
-      while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) ||
-                                  text[at] == '_' || text[at] == '.')) {
-        ++at;
-      }
-    } else {
-      ++at;
-      if (c == ';' || c == '{' || c == '}') inStatement = 0;
-      if (c == '(' || c == '[' || c == '{') ++nesting;
-      if (c == ')' || c == ']' || c == '}') --nesting;
-    }
+  while (const std::optional<std::string_view> word = words.Next()) {
+    if (*word == ";" || *word == "{" || *word == "}") inStatement = 0;
+    if (*word == "(" || *word == "[" || *word == "{") ++nesting;
+    if (*word == ")" || *word == "]" || *word == "}") --nesting;
     if (++inStatement > kLongestShaderStatement) {
       return Format(
           "line {0}: a statement runs past {1} words here, the longest that the "
           "compiler of a player is trusted with",
-          line, kLongestShaderStatement);
+          words.Line(), kLongestShaderStatement);
     }
     if (nesting > kDeepestShaderNesting) {
       return Format(
           "line {0}: its brackets nest more than {1} deep here, the most that the "
           "compiler of a player is trusted with",
-          line, kDeepestShaderNesting);
+          words.Line(), kDeepestShaderNesting);
     }
-    if (++words > kLargestShaderText) {
-      return Format("line {0}: it passes {1} words here, the most that a stage may have", line,
-                    kLargestShaderText);
+    if (++count > kLargestShaderText) {
+      return Format("line {0}: it passes {1} words here, the most that a stage may have",
+                    words.Line(), kLargestShaderText);
     }
   }
   return std::nullopt;
@@ -376,106 +391,134 @@ std::string LinkErrors(const std::string& output) {
   return Join(lines, " ");
 }
 
+/// The steps of checking one stage. Each adds its problems and answers whether the next may run.
+class StageCheck {
+ public:
+  StageCheck(const Path& file, const std::string& name, Problems& problems,
+             const ShaderBudget& budget)
+      : bench_(file), name_(name), problems_(problems) {
+    limits_.seconds = budget.seconds;
+    limits_.cpuSeconds = budget.cpuSeconds;
+    limits_.bytes = budget.bytes;
+  }
+
+  void Run() {
+    if (WriteLimits() && CountWords() && ReadTrees() && CheckInputs() && Link()) {
+      CheckUniforms(linked_, tree_, name_, problems_);
+    }
+  }
+
+ private:
+  /// The compiler's defaults, with the least device's in their place.
+  bool WriteLimits() {
+    const ChildResult defaults = Compile({"-c"}, limits_);
+    if (!defaults.Succeeded()) return Failed(defaults);
+    WriteFile(bench_.Limits(), LimitsOfTheLeastDevice(defaults.output));
+    return true;
+  }
+
+  /// The words after the preprocessor, which bound what the compiler makes of them.
+  bool CountWords() {
+    ChildLimits expanding = limits_;
+    expanding.outputKept = kExpandedKept;
+    const ChildResult expanded = Compile({"-E", bench_.Fragment()}, expanding);
+    const bool cut = expanded.output.size() >= kExpandedKept;
+    if (!Ran(expanded) || (!cut && !Compiled(expanded))) return false;
+    if (const std::optional<std::string> past = PastTheWordBounds(expanded.output)) {
+      return Refuse(*past);
+    }
+    if (cut) {
+      return Refuse(
+          Format("with its macros expanded it has more than {0} MiB", kExpandedKept >> 20));
+    }
+    return true;
+  }
+
+  /// The trees of both stages, which the bounds of its words keep small.
+  bool ReadTrees() {
+    ChildLimits printing = limits_;
+    printing.outputKept = kTreeKept;
+    const ChildResult printed =
+        Compile({"-i", bench_.Limits(), bench_.Vertex(), bench_.Fragment()}, printing);
+    const bool cut = printed.output.size() >= kTreeKept;
+    if (!Ran(printed) || (!cut && !Compiled(printed))) return false;
+    auto trees = ByStage(printed.output, bench_);
+    tree_ = ReadTree(trees[bench_.Fragment().string()]);
+    written_ = OutputsOf(trees[bench_.Vertex().string()]);
+    if (const std::optional<std::string> past = PastTheBounds(tree_)) return Refuse(*past);
+    if (cut) return Refuse("the compiler's tree of it is larger than it may be");
+    return true;
+  }
+
+  bool CheckInputs() {
+    bool sound = true;
+    for (const auto& [input, line] : tree_.inputs) {
+      if (written_.contains(input)) continue;
+      sound = Refuse(
+          Format("line {0}: it reads \"{1}\", which the engine's vertex stage does not write", line,
+                 input));
+    }
+    return sound;
+  }
+
+  /// The program that both stages make, with what it uses.
+  bool Link() {
+    const ChildResult linked =
+        Compile({"-l", "-q", bench_.Limits(), bench_.Vertex(), bench_.Fragment()}, limits_);
+    if (!Ran(linked)) return false;
+    if (linked.exitCode != 0) {
+      return Refuse("does not link with the engine's vertex stage: " +
+                    LinkErrors(linked.output + linked.errors));
+    }
+    linked_ = linked.output;
+    return true;
+  }
+
+  static ChildResult Compile(std::vector<std::string> arguments, const ChildLimits& limits) {
+    arguments.insert(arguments.begin(), kCompiler);
+    return RunChild(arguments, "", limits);
+  }
+
+  /// False, with a line, unless it ran to its end or wrote more than was kept; it may have failed.
+  bool Ran(const ChildResult& run) {
+    if (run.started && run.signal == 0 && !run.stoppedByClock && !run.stoppedForMemory) return true;
+    return Failed(run);
+  }
+
+  /// False, with a line for each error, unless it compiled.
+  bool Compiled(const ChildResult& run) {
+    if (run.exitCode == 0) return true;
+    if (!AddCompileErrors(run.output + run.errors, name_, problems_)) {
+      Refuse("does not compile: " + Trim(run.output + run.errors));
+    }
+    return false;
+  }
+
+  bool Failed(const ChildResult& run) {
+    return Refuse(run.started ? run.Failure("compiling it", limits_)
+                              : std::string("cannot be compiled, since ") + kCompiler +
+                                    " (Debian's glslang-tools) is not installed");
+  }
+
+  bool Refuse(const std::string& problem) {
+    problems_.push_back(name_ + ": " + problem);
+    return false;
+  }
+
+  const Workbench bench_;
+  const std::string& name_;
+  Problems& problems_;
+  ChildLimits limits_;
+  Tree tree_;
+  std::set<std::string> written_;
+  std::string linked_;
+};
+
 }  // namespace
 
 void CheckFragmentShader(const Path& file, const std::string& name, Problems& problems,
                          const ShaderBudget& budget) {
-  ChildLimits limits;
-  limits.seconds = budget.seconds;
-  limits.cpuSeconds = budget.cpuSeconds;
-  limits.bytes = budget.bytes;
-  const auto failed = [&](const ChildResult& run) {
-    if (!run.started) {
-      problems.push_back(name + ": cannot be compiled, since " + kCompiler +
-                         " (Debian's glslang-tools) is not installed");
-    } else {
-      problems.push_back(name + ": " + run.Failure("compiling it", limits));
-    }
-  };
-
-  const Workbench bench(file);
-  const ChildResult defaults = RunChild({kCompiler, "-c"}, "", limits);
-  if (!defaults.Succeeded()) return failed(defaults);
-  WriteFile(bench.Limits(), LimitsOfTheLeastDevice(defaults.output));
-
-  // First its words, after the preprocessor, which bound what the compiler makes of them.
-  ChildLimits expanding = limits;
-  expanding.outputKept = kExpandedKept;
-  const ChildResult expanded = RunChild({kCompiler, "-E", bench.Fragment()}, "", expanding);
-  if (!expanded.started || expanded.signal != 0 || expanded.stoppedByClock ||
-      expanded.stoppedForMemory) {
-    return failed(expanded);
-  }
-  if (expanded.exitCode != 0 && expanded.output.size() < kExpandedKept) {
-    if (!AddCompileErrors(expanded.output + expanded.errors, name, problems)) {
-      problems.push_back(name + ": does not compile: " + Trim(expanded.output + expanded.errors));
-    }
-    return;
-  }
-  if (const std::optional<std::string> past = PastTheWordBounds(expanded.output)) {
-    problems.push_back(name + ": " + *past);
-    return;
-  }
-  if (expanded.exitCode != 0) {
-    problems.push_back(Format("{0}: with its macros expanded it has more than {1} MiB", name,
-                              kExpandedKept >> 20));
-    return;
-  }
-
-  // Then the trees of both stages, which the bounds keep small.
-  ChildLimits printing = limits;
-  printing.outputKept = kTreeKept;
-  const std::vector<std::string> stages = {bench.Limits(), bench.Vertex(), bench.Fragment()};
-  std::vector<std::string> arguments = {kCompiler, "-i"};
-  arguments.insert(arguments.end(), stages.begin(), stages.end());
-  const ChildResult printed = RunChild(arguments, "", printing);
-  const bool cut = printed.started && printed.exitCode == -1 && printed.signal == 0 &&
-                   printed.output.size() >= kTreeKept;
-  if (!printed.started || (!cut && printed.signal != 0) || printed.stoppedByClock ||
-      printed.stoppedForMemory) {
-    return failed(printed);
-  }
-  if (!cut && printed.exitCode != 0) {
-    if (!AddCompileErrors(printed.output + printed.errors, name, problems)) {
-      problems.push_back(name + ": does not compile: " + Trim(printed.output + printed.errors));
-    }
-    return;
-  }
-  auto trees = ByStage(printed.output, bench);
-  const Tree tree = ReadTree(trees[bench.Fragment().string()]);
-  if (const std::optional<std::string> past = PastTheBounds(tree)) {
-    problems.push_back(name + ": " + *past);
-    return;
-  }
-  if (cut) {
-    problems.push_back(name + ": the compiler's tree of it is larger than it may be");
-    return;
-  }
-  const std::size_t before = problems.size();
-  const std::set<std::string> written = OutputsOf(trees[bench.Vertex().string()]);
-  for (const auto& [input, line] : tree.inputs) {
-    if (!written.contains(input)) {
-      problems.push_back(
-          Format("{0}: line {1}: it reads \"{2}\", which the engine's vertex stage "
-                 "does not write",
-                 name, line, input));
-    }
-  }
-  if (problems.size() > before) return;
-
-  // Then the program that they make, with what it uses.
-  arguments = {kCompiler, "-l", "-q"};
-  arguments.insert(arguments.end(), stages.begin(), stages.end());
-  const ChildResult linked = RunChild(arguments, "", limits);
-  if (!linked.started || linked.signal != 0 || linked.stoppedByClock || linked.stoppedForMemory) {
-    return failed(linked);
-  }
-  if (linked.exitCode != 0) {
-    problems.push_back(
-        name + ": does not link with the engine's vertex stage: " + LinkErrors(linked.output));
-    return;
-  }
-  CheckUniforms(linked.output, tree, name, problems);
+  StageCheck(file, name, problems, budget).Run();
 }
 
 }  // namespace Quarn::Content
