@@ -4,6 +4,7 @@
 
 #include "content/content_check.h"
 #include "content/content_server.h"
+#include "content/module_proof.h"
 #include "content/publisher.h"
 #include "content/staging.h"
 #include "content/type_reference.h"
@@ -37,7 +38,9 @@ void AddCheck(CLI::App& program) {
   command.add_option("SOURCE", source, "The folder with app/ and package/")->required();
   command.add_option("--module", module, "The hot-update module's image, for the types it adds");
   command.callback([] {
-    const Problems problems = CheckContent(source, module);
+    // The content is read with the module's types, so a module that is refused leaves none.
+    Problems problems = module.empty() ? Problems{} : ProveModule(module);
+    if (problems.empty()) problems = CheckContent(source, module);
     for (const std::string& line : problems) std::cout << line << '\n';
     if (!problems.empty()) std::exit(EXIT_FAILURE);
     std::cout << "No mistakes in " << source.string() << '\n';

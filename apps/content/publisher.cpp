@@ -9,6 +9,7 @@
 #include "boot/services/g_util.h"
 #include "boot/services/game_setting.h"
 #include "content/content_check.h"
+#include "content/module_proof.h"
 #include "content/package_builder.h"
 #include "content/staging.h"
 #include "engine/base/format.h"
@@ -62,7 +63,9 @@ class Publication {
     // From here on the staged copy stands for the source.
     const StagedSource staged(options_.source);
     source_ = staged.Folder();
-    Problems problems = CheckContent(staged, options_.module);
+    // The content is read with the module's types, so a module that is refused leaves none.
+    Problems problems = ProveModule(options_.module);
+    if (problems.empty()) problems = CheckContent(staged, options_.module);
     PackageBuilder builder;
     builder.AddFolder(source_ / "package");
     const std::set<std::string> toShip = ReadShippedList();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 
+#include "content/module_proof.h"
 #include "content/svg_drawing.h"
 #include "engine/base/error.h"
 
@@ -13,6 +14,7 @@ namespace Quarn::Content {
 std::span<const WorkerJob> WorkerJobs() {
   static constexpr WorkerJob kJobs[] = {
       {"draw-svg", &DrawSvgJob},
+      {"module", &LoadModuleJob},
   };
   return kJobs;
 }

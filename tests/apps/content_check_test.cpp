@@ -4,6 +4,7 @@
 #include "content/shader_check.h"
 #include "engine/base/format.h"
 #include "engine/scene/template.h"
+#include "support/damaged_modules.h"
 #include "support/process.h"
 #include "support/site.h"
 
@@ -140,6 +141,18 @@ TEST_F(ContentCheckTest, TheTypesThatTheModuleAddsAreKnown) {
             Problems{R"(Assets/Game/Flag.json: Flag: components[0].type: unknown type "Marker")"});
   EXPECT_EQ(Check(Testing::ModuleImageFile("first")), Problems{});
   Publish();
+}
+
+TEST_F(ContentCheckTest, AModuleThatCrashesTheLoaderIsRefusedByTheCheckThatOutlivesIt) {
+  const Path module = folder / "damaged.image";
+  for (const auto& [name, image, problem] : Testing::ModulesThatCrashTheLoader()) {
+    WriteFile(module, image);
+    Testing::Process check("quarn-content", {"check", source, "--module", module});
+    EXPECT_EQ(check.WaitForExit(), 1) << name;
+    EXPECT_THAT(check.Output(), HasSubstr(module.string() + ": loading it as a player would "))
+        << name;
+    EXPECT_THAT(check.Output(), HasSubstr(problem + "\n")) << name;
+  }
 }
 
 }  // namespace

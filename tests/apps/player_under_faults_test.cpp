@@ -270,6 +270,16 @@ TEST_F(PlayerUnderFaultsTest, ALaterLaunchFetchesOnlyWhatChangedOrWasDamaged) {
   EXPECT_EQ(Downloads(), first + 3);
 }
 
+TEST_F(PlayerUnderFaultsTest, ACachedModuleChangedUnderItsNameIsFetchedAgainAndNotMapped) {
+  ExpectToPlay();
+  const Path cached = *fs::directory_iterator(host.dataFolder / "hu");
+  // Were it mapped, it would crash the player.
+  WriteFile(cached, Testing::ModulesThatCrashTheLoader().front().image);
+  ExpectToPlay();
+  EXPECT_EQ(site.Requests("/hu/"), 2);
+  EXPECT_EQ(ReadFile(cached), ReadFile(Testing::ModuleImageFile("first")));
+}
+
 TEST_F(PlayerUnderFaultsTest, AKilledDownloadCostsOnlyWhatWasUnfinished) {
   PublishWithALargeBundle();
   const auto killWhen = [&](const std::string& stalled, const std::function<bool()>& moment) {

@@ -86,6 +86,27 @@ TEST_F(PublisherTest, RefusesAModuleWhoseSharedObjectIsCutOrDamaged) {
     EXPECT_ERROR(Quarn::Content::Publish({source, module, site.Url(), folder}), Content, problem)
         << name;
   }
+  // Refused before it is read.
+  fs::resize_file(module, Http::kMaxBodyBytes + 1);
+  EXPECT_ERROR(Quarn::Content::Publish({source, module, site.Url(), folder}), Content,
+               "the module image has 536870913 bytes, and a player downloads at most 512 MiB");
+  EXPECT_EQ(ReadFile(site.Folder() / "status.json"), status);
+}
+
+TEST_F(PublisherTest, RefusesAModuleThatCrashesTheLoaderAndSaysHowItEnded) {
+  Publish();
+  const std::string status = ReadFile(site.Folder() / "status.json");
+  const Path module = folder / "damaged.image";
+  for (const auto& [name, image, problem] : Testing::ModulesThatCrashTheLoader()) {
+    WriteFile(module, image);
+    const std::optional<Error> refused =
+        Testing::ErrorOf([&] { Quarn::Content::Publish({source, module, site.Url(), folder}); });
+    ASSERT_TRUE(refused) << name;
+    EXPECT_THAT(refused->Message(),
+                testing::HasSubstr(module.string() + ": loading it as a player would "))
+        << name;
+    EXPECT_THAT(refused->Message(), testing::HasSubstr(problem)) << name;
+  }
   EXPECT_EQ(ReadFile(site.Folder() / "status.json"), status);
 }
 
