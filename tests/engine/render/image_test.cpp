@@ -272,4 +272,26 @@ TEST(PngTest, EveryColourTypeDepthAndInterlaceDecodesAsTheImageLibraryDecodesIt)
                "it has more than one header chunk");
 }
 
+TEST(PngTest, ThePaethFilterPrefersLeftThenUpThenUpperLeftWhereTwoAreAsNear) {
+  // Of left, up and upper left, the pixel is the one nearest to left + up - upper left.
+  struct Case {
+    int left, up, upLeft, predicted;
+  };
+  for (const auto& [left, up, upLeft, predicted] : {
+           Case{80, 110, 100, 80},   // left and upper left as near
+           Case{110, 80, 100, 80},   // up and upper left as near
+           Case{110, 90, 100, 100},  // upper left alone nearest
+           Case{20, 250, 5, 250},    // up alone nearest
+       }) {
+    // Two grey pixels a row. The second row is filtered by Paeth, with nothing added to what it
+    // predicts but for its first pixel, which is `left`.
+    std::string rows = {0, static_cast<char>(upLeft), static_cast<char>(up), 4,
+                        static_cast<char>(left - upLeft), 0};
+    const std::string png = PngOf(2, 2, 8, 0, false, rows);
+    const Image decoded = Image::Decode(png);
+    EXPECT_EQ(decoded.At(1, 0).r, predicted) << left << ", " << up << ", " << upLeft;
+    EXPECT_EQ(decoded.At(1, 0), LibraryDecode(png).At(1, 0));
+  }
+}
+
 }  // namespace
