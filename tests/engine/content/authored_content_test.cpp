@@ -1,5 +1,3 @@
-#include <sys/resource.h>
-
 #include <new>
 
 #include "engine/content/asset_source.h"
@@ -7,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
 #include "support/engine_test.h"
+#include "support/memory.h"
 
 namespace Engine {
 namespace {
@@ -70,12 +69,6 @@ class Quarry : public Component {
   static void Describe(Fields<Quarry>& fields) { fields.Add("boulders", &Quarry::boulders); }
 };
 ENGINE_REGISTER_TYPE(Quarry);
-
-long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 
 /// Files in memory, which counts how often each is read.
 class CountingSource : public AssetSource {
@@ -177,10 +170,9 @@ TEST_F(AuthoredContent, TheItemsOfALongListUnderALongNameShareThatName) {
   text += "]}";
   const AuthoredValue top = AuthoredValue::Parse({"Long.json", text, BuiltInResources()});
 
-  const long before = PeakKilobytes();
-  const std::vector<AuthoredValue> items = top.Member(name).Items();
-  EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "kilobytes, where a copy of the name each "
-                                                    "would take 320 megabytes";
+  std::vector<AuthoredValue> items;
+  EXPECT_LT(Testing::PeakGrowth([&] { items = top.Member(name).Items(); }), 64 << 20)
+      << "bytes, where a copy of the name each would take 320 megabytes";
   EXPECT_ERROR(items.back().AsText(), Content, name + "[20000]: expected a text, found number");
 }
 
