@@ -122,15 +122,31 @@ void main() { color = vec4(1.0); }
 }
 
 TEST_F(ContentCheckTest, ACompilerThatCannotFinishAShaderIsStoppedAtItsBudget) {
-  // Each macro doubles the one before: a few lines that expand without end.
-  std::string bomb = "#version 300 es\nprecision mediump float;\nout vec4 color;\n#define A0 1.0\n";
-  for (int macro = 1; macro < 40; ++macro)
-    bomb += Format("#define A{0} (A{1}+A{1})\n", macro, macro - 1);
-  WriteSource("app/Resources/Shaders/bomb.frag", bomb + "void main() { color = vec4(A39); }\n");
-  Problems problems;
-  CheckFragmentShader(source / "app/Resources/Shaders/bomb.frag", "bomb.frag", problems,
-                      {.cpuSeconds = 1});
-  EXPECT_EQ(problems, Problems{"bomb.frag: compiling it took more than 1 s of the processor"});
+  // Each macro doubles the one before: a few lines that expand without end, or, at 18, to a shader
+  // that compiles in a second with some 200 MiB.
+  const auto bomb = [](int macros) {
+    std::string text =
+        "#version 300 es\nprecision mediump float;\nout vec4 color;\n#define A0 1.0\n";
+    for (int macro = 1; macro <= macros; ++macro)
+      text += Format("#define A{0} (A{1}+A{1})\n", macro, macro - 1);
+    return text + "void main() { color = vec4(A" + std::to_string(macros) + "); }\n";
+  };
+  struct Case {
+    int macros;
+    ShaderBudget budget;
+    std::string problem;
+  };
+  for (const auto& [macros, budget, problem] : {
+           Case{39,
+                {.cpuSeconds = 1},
+                "bomb.frag: compiling it took more than 1 s of the processor"},
+           Case{18, {.bytes = 128 << 20}, "with at most 128 MiB to use"},
+       }) {
+    WriteSource("app/Resources/Shaders/bomb.frag", bomb(macros));
+    Problems problems;
+    CheckFragmentShader(source / "app/Resources/Shaders/bomb.frag", "bomb.frag", problems, budget);
+    EXPECT_THAT(problems, testing::ElementsAre(HasSubstr(problem)));
+  }
 }
 
 TEST_F(ContentCheckTest, TheTypesThatTheModuleAddsAreKnown) {
