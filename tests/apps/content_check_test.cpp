@@ -51,16 +51,16 @@ TEST_F(ContentCheckTest, EveryMistakeIsToldInOneRunAndARefusedPublishLeavesAllAs
   WriteSource("package/Assets/Shop/Loop.json", R"({"children": [{"template": "./Shop"}]})");
   WriteSource("package/Assets/Shop/Broken.json", R"({"children": [)");
   const std::vector<std::string> expected = {
-      "Assets/Shop/Broken.json: [json.exception.parse_error.101] parse error at line 1",
-      R"(Assets/Shop/Shop.json: Shop: components[1].type: unknown type "Lable")",
-      R"(Assets/Shop/Shop.json: Shop: ComponentRefHub.ComRefs[0].Component: there is no Component at "Header/Title:Image")",
-      R"(Assets/Shop/Shop.json: Shop/Header/Title: RectTransform.sizeDelta: expected 2 numbers, found 3)",
-      R"(Assets/Shop/Shop.json: Shop/Header/Title: Label.text: expected a text, found number)",
-      R"(Assets/Shop/Shop.json: Shop/Header/Title: Label.colour: unknown field "colour")",
-      R"(Assets/Shop/Shop.json: Shop/Header/Title: SpriteRenderer.sprite: there is no asset "Assets/Shop/Leaf.png")",
-      R"(Assets/Shop/Shop.json: Shop: children[1].template: there is no asset "Assets/Shop/Nothing")",
-      R"(Assets/Shop/Shop.json: Shop: children[2].template: Assets/Shop/Loop.json contains itself)",
-      R"(Assets/Shop/Shop.json: Shop: children[4].template: there is no asset "UI/Nothing")",
+      "package/Assets/Shop/Broken.json: [json.exception.parse_error.101] parse error at line 1",
+      R"(package/Assets/Shop/Shop.json: Shop: components[1].type: unknown type "Lable")",
+      R"(package/Assets/Shop/Shop.json: Shop: ComponentRefHub.ComRefs[0].Component: there is no Component at "Header/Title:Image")",
+      R"(package/Assets/Shop/Shop.json: Shop/Header/Title: RectTransform.sizeDelta: expected 2 numbers, found 3)",
+      R"(package/Assets/Shop/Shop.json: Shop/Header/Title: Label.text: expected a text, found number)",
+      R"(package/Assets/Shop/Shop.json: Shop/Header/Title: Label.colour: unknown field "colour")",
+      R"(package/Assets/Shop/Shop.json: Shop/Header/Title: SpriteRenderer.sprite: there is no asset "Assets/Shop/Leaf.png")",
+      R"(package/Assets/Shop/Shop.json: Shop: children[1].template: there is no asset "Assets/Shop/Nothing")",
+      R"(package/Assets/Shop/Shop.json: Shop: children[2].template: a chain of files leads back to its first: Loop.json → Shop.json → Loop.json)",
+      R"(package/Assets/Shop/Shop.json: Shop: children[4].template: there is no asset "UI/Nothing")",
   };
 
   const Problems problems = Check();
@@ -83,6 +83,20 @@ TEST_F(ContentCheckTest, EveryMistakeIsToldInOneRunAndARefusedPublishLeavesAllAs
   EXPECT_THAT(check.Output(), HasSubstr(expected[2] + "\n"));
 }
 
+TEST_F(ContentCheckTest, EachLineNamesItsFileFromTheSourceAndABadImageOnce) {
+  WriteSource("package/Assets/Art/Leaf.png", "not a PNG file");
+  WriteSource("package/Assets/Art/Tree.json",
+              R"({"components": [{"type": "SpriteRenderer", "sprite": "./Leaf.png"}]})");
+  WriteSource("app/Resources/UI/Card.json", R"({"children": [{"template": "./Badge"}]})");
+  WriteSource("app/Resources/UI/Badge.json", R"({"children": [{"template": "./Card"}]})");
+  WriteSource("app/StreamingAssets/Broken.json", "{");
+  EXPECT_THAT(Check(), testing::ElementsAre(
+                           testing::StartsWith("app/StreamingAssets/Broken.json: "),
+                           "app/Resources/UI/Card.json: Card: children[0].template: a chain of "
+                           "files leads back to its first: Badge.json → Card.json → Badge.json",
+                           "package/Assets/Art/Leaf.png: bad image: it is not a PNG file"));
+}
+
 TEST_F(ContentCheckTest, ATemplateThatMakesTooManyObjectsIsToldOnce) {
   for (const auto& [name, json] : Testing::DoublingTemplates("./")) {
     WriteSource("package/Assets/T/" + name, json);
@@ -91,12 +105,13 @@ TEST_F(ContentCheckTest, ATemplateThatMakesTooManyObjectsIsToldOnce) {
   std::string many = R"({"children": [{"children": [)";
   for (int child = 0; child < Template::kMaxObjects + 100; ++child) many += "{},";
   WriteSource("package/Assets/T/Many.json", many + "{}]}]}");
-  EXPECT_EQ(Check(), (Problems{
-                         "Assets/T/Many.json: Many/[0]: children[99998]: this makes more than "
-                         "100000 objects, the most that a template may",
-                         "Assets/T/T14.json: T14: children[1].template: with \"./T15\" this "
-                         "makes more than 100000 objects, the most that a template may",
-                     }));
+  EXPECT_EQ(Check(),
+            (Problems{
+                "package/Assets/T/Many.json: Many/[0]: children[99998]: this makes more than "
+                "100000 objects, the most that a template may",
+                "package/Assets/T/T14.json: T14: children[1].template: with \"./T15\" this "
+                "makes more than 100000 objects, the most that a template may",
+            }));
 }
 
 TEST_F(ContentCheckTest, AShaderIsCompiledWhereverItsRecordStands) {
@@ -152,8 +167,10 @@ TEST_F(ContentCheckTest, ACompilerThatCannotFinishAShaderIsStoppedAtItsBudget) {
 TEST_F(ContentCheckTest, TheTypesThatTheModuleAddsAreKnown) {
   WriteSource("package/Assets/Game/Flag.json",
               R"({"components": [{"type": "Marker", "note": "here"}]})");
-  EXPECT_EQ(Check(),
-            Problems{R"(Assets/Game/Flag.json: Flag: components[0].type: unknown type "Marker")"});
+  EXPECT_EQ(
+      Check(),
+      Problems{
+          R"(package/Assets/Game/Flag.json: Flag: components[0].type: unknown type "Marker")"});
   EXPECT_EQ(Check(Testing::ModuleImageFile("first")), Problems{});
   Publish();
 }
