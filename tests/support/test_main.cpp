@@ -103,20 +103,26 @@ std::vector<pid_t> Children() {
   return children;
 }
 
+/// Gives `child` the signal, and its group too unless that is this process's own.
+void SignalWithItsGroup(pid_t child, int signal) {
+  const pid_t group = getpgid(child);
+  kill(group > 0 && group != getpgrp() ? -group : child, signal);
+}
+
 /// Once a test's process has ended, what it started that still runs has become this process's
 /// child. After a signal each of them, and its group, has it as well, and is waited for; those
-/// that outlive `kLastWords` are killed.
+/// that outlive `kLastWords` are killed, with whatever they started in turn.
 void AwaitWhatTheTestStarted(int signal) {
-  for (const pid_t child : Children()) {
-    const pid_t group = getpgid(child);
-    kill(group > 0 && group != getpgrp() ? -group : child, signal);
-  }
+  for (const pid_t child : Children()) SignalWithItsGroup(child, signal);
   const auto end = steady_clock::now() + kLastWords;
   while (waitpid(-1, nullptr, WNOHANG) >= 0 && steady_clock::now() < end) {
     std::this_thread::sleep_for(milliseconds(10));
   }
-  for (const pid_t child : Children()) kill(child, SIGKILL);
-  while (waitpid(-1, nullptr, 0) > 0) {
+  for (std::vector<pid_t> left; !(left = Children()).empty();) {
+    for (const pid_t child : left) SignalWithItsGroup(child, SIGKILL);
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    std::this_thread::sleep_for(milliseconds(10));
   }
 }
 
