@@ -189,6 +189,14 @@ TEST_F(AuthoredContent, TemplatesWithinTemplatesCannotExhaustTheStack) {
     WriteResource("Doll" + std::to_string(file), json);
   }
   EXPECT_ERROR(BuiltInResources().Load<Template>("Doll0"), Content, "nested too deeply");
+
+  // A chain of files, each the template of the next, that does not lead back.
+  for (int file = 0; file < 70; ++file) {
+    WriteResource("Link" + std::to_string(file) + ".json",
+                  R"({"template": "Link)" + std::to_string(file + 1) + R"("})");
+  }
+  EXPECT_ERROR(BuiltInResources().Load<Template>("Link0"), Content,
+               "Link64.json is nested in more than 64 files that refer each to the next");
 }
 
 TEST_F(AuthoredContent, ATemplateThatWouldMakeTooManyObjectsIsRefusedAtOnce) {
