@@ -9,8 +9,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  // An SVG file is drawn by the image library, which the player does only within a reckoned cost.
-  if (Engine::Image::IsSvg(bytes)) return 0;
   try {
     static_cast<void>(Engine::Image::Decode(bytes));
   } catch (const Engine::Error& error) {
