@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <set>
 
 #include "content/image_check.h"
@@ -49,9 +51,15 @@ class ContentCheck {
     FolderSource package(source_ / "package");
     const Root roots[] = {{source_ / "app/Resources", BuiltInResources()},
                           {source_ / "package", package}};
-    for (const Root& root : roots) root.source.HoldAll(true);
+    for (const Root& root : roots) {
+      root.source.HoldAll(true);
+      root.source.SetShownRoot(root.folder.lexically_relative(source_).generic_string() + "/");
+    }
     const ScopeGuard released([&] {
-      for (const Root& root : roots) root.source.HoldAll(false);
+      for (const Root& root : roots) {
+        root.source.HoldAll(false);
+        root.source.SetShownRoot("");
+      }
     });
     {
       ContentProblems noted;
@@ -61,7 +69,10 @@ class ContentCheck {
       problems.insert(problems.end(), noted.Lines().begin(), noted.Lines().end());
     }
     for (const auto& [file, name] : shaders_) CheckFragmentShader(file, name, problems);
-    for (std::string& line : CheckImages(source_)) problems.push_back(std::move(line));
+    for (std::string& line : CheckImages(source_)) {
+      // A reader may have told it already, in the same words.
+      if (std::ranges::find(problems, line) == problems.end()) problems.push_back(std::move(line));
+    }
     return problems;
   }
 
@@ -83,7 +94,7 @@ class ContentCheck {
         try {
           AuthoredValue::Parse(settings.Open(path));
         } catch (const Error& error) {
-          throw Error(ErrorKind::Content, "StreamingAssets/" + error.Message());
+          throw Error(ErrorKind::Content, "app/StreamingAssets/" + error.Message());
         }
       });
     }
@@ -102,6 +113,7 @@ class ContentCheck {
 
   void ReadAll(const Root& root) {
     for (const std::string& path : JsonFilesBelow(root.folder)) {
+      const ContentProblems::Reading reading(path, root.source.ShownRoot());
       ContentProblems::Recover([&] { Read(root, path); });
     }
   }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "support/engine_test.h"
+#include "support/unprivileged.h"
 
 namespace Engine {
 namespace {
@@ -37,7 +38,13 @@ TEST_F(OwnFolderTest, RemovesAFolderWithAllInItButNothingThatItsLinksReach) {
   fs::permissions(own / "closed/deeper", fs::perms::none);
   fs::permissions(own / "closed", fs::perms::none);
 
-  RemoveOwn(root, own);
+  {
+    const Testing::Unprivileged asAnyUser;  // root would pass over the closed folders
+    std::error_code closed;
+    static_cast<void>(fs::status(own / "closed/deeper", closed));
+    ASSERT_EQ(closed, std::errc::permission_denied);
+    RemoveOwn(root, own);
+  }
   EXPECT_FALSE(fs::exists(fs::symlink_status(own)));
   ExpectOutsideUntouched();
 }

@@ -72,12 +72,14 @@ testing::AssertionResult ShowsGlyphs(const Label& label, const std::u32string& c
 
 TEST_F(GlyphAtlasTest, ManyTextsOverTimeStayWithinItsPagesAndEachDrawsItsOwnGlyphs) {
   const std::u32string title = Characters(0, 6);
-  const std::u32string shelved = Characters(6, 30);
+  // More than a page of its own, past what it shares with the title, which is drawn throughout.
+  const std::u32string shelved = Characters(6, 80);
   Show({LargeLabel("Title", title), LargeLabel("Body", {})});
   const Ref<SceneObject> other = Show({LargeLabel("Shelved", shelved)}, "Other");
   const auto body = Get<Label>("Canvas/Body");
   ASSERT_TRUE(ShowsGlyphs(*Get<Label>("Other/Shelved"), shelved));
-  other->GetComponent<Canvas>()->SetEnabled(false);  // its label keeps the mesh that it built
+  // Its label keeps the mesh that it built, and the pages under it are cleared for others.
+  other->GetComponent<Canvas>()->SetEnabled(false);
 
   // At this size a page holds a few dozen glyphs, so these go round the pages many times.
   for (int round = 0; round < 16; ++round) {

@@ -1,5 +1,3 @@
-#include <sys/resource.h>
-
 #include <new>
 
 #include "engine/content/asset_source.h"
@@ -7,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
 #include "support/engine_test.h"
+#include "support/memory.h"
 
 namespace Engine {
 namespace {
@@ -70,12 +69,6 @@ class Quarry : public Component {
   static void Describe(Fields<Quarry>& fields) { fields.Add("boulders", &Quarry::boulders); }
 };
 ENGINE_REGISTER_TYPE(Quarry);
-
-long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 
 /// Files in memory, which counts how often each is read.
 class CountingSource : public AssetSource {
@@ -153,7 +146,8 @@ TEST_F(AuthoredContent, WhatIsWrongIsNamedWithItsFileAndPlace) {
       {R"({"components": [{"type": "Baker"}]})", R"(components[0].type: unknown type "Baker")"},
       {R"({"components": [{"type": "Recipe"}]})", "components[0]: Recipe is not a component"},
       {R"({"position": [1]})", "position: expected 3 numbers, found 1"},
-      {R"({"template": "Loop"})", "Loop.json contains itself"},
+      {R"({"template": "Loop"})",
+       "a chain of files leads back to its first: Loop.json → Loop.json"},
       {R"({"overrides": {".": {"template": "Loop"}}})", "an override cannot have a \"template\""},
       {cook(R"("label": 3)"),
        "Spawned.json: Spawned/[1]: Cook.label: expected a text, found number"},
@@ -177,10 +171,9 @@ TEST_F(AuthoredContent, TheItemsOfALongListUnderALongNameShareThatName) {
   text += "]}";
   const AuthoredValue top = AuthoredValue::Parse({"Long.json", text, BuiltInResources()});
 
-  const long before = PeakKilobytes();
-  const std::vector<AuthoredValue> items = top.Member(name).Items();
-  EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "kilobytes, where a copy of the name each "
-                                                    "would take 320 megabytes";
+  std::vector<AuthoredValue> items;
+  EXPECT_LT(Testing::PeakGrowth([&] { items = top.Member(name).Items(); }), 64 << 20)
+      << "bytes, where a copy of the name each would take 320 megabytes";
   EXPECT_ERROR(items.back().AsText(), Content, name + "[20000]: expected a text, found number");
 }
 
@@ -196,6 +189,14 @@ TEST_F(AuthoredContent, TemplatesWithinTemplatesCannotExhaustTheStack) {
     WriteResource("Doll" + std::to_string(file), json);
   }
   EXPECT_ERROR(BuiltInResources().Load<Template>("Doll0"), Content, "nested too deeply");
+
+  // A chain of files, each the template of the next, that does not lead back.
+  for (int file = 0; file < 70; ++file) {
+    WriteResource("Link" + std::to_string(file) + ".json",
+                  R"({"template": "Link)" + std::to_string(file + 1) + R"("})");
+  }
+  EXPECT_ERROR(BuiltInResources().Load<Template>("Link0"), Content,
+               "Link64.json is nested in more than 64 files that refer each to the next");
 }
 
 TEST_F(AuthoredContent, ATemplateThatWouldMakeTooManyObjectsIsRefusedAtOnce) {

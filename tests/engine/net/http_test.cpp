@@ -73,9 +73,11 @@ TEST_F(HttpTest, ATrickleEndsAsSilenceDoes) {
 
 TEST_F(HttpTest, ABodyPastItsCapFailsAsSoonAsThatIsKnown) {
   EXPECT_EQ(Get({.url = url, .largestBody = 10}).body, "0123456789");
-  // From its stated length, and from its bytes where none is stated.
+  // From its stated length, even before its bytes pass the cap, and from its bytes where none is
+  // stated.
   const std::vector<std::tuple<std::optional<Fault>, std::size_t, const char*>> cases = {
       {{}, 9, "the body is larger than 9 bytes"},
+      {Fault::CutShort, 9, "the body is larger than 9 bytes"},
       {Fault::Endless, 4 << 10, "the body is larger than 4 KiB"},
       {Fault::Endless, 3 << 20, "the body is larger than 3 MiB"},
   };

@@ -13,6 +13,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "support/engine_test.h"
+#include "support/memory.h"
 
 namespace {
 
@@ -270,6 +271,76 @@ TEST(PngTest, EveryColourTypeDepthAndInterlaceDecodesAsTheImageLibraryDecodesIt)
   const std::string larger = PngOf(200, 200, 8, 0, false, rows).substr(8, 25);
   EXPECT_ERROR(Image::Decode(PngOf(1, 1, 8, 0, false, std::string(402, '\0'), larger)), Content,
                "it has more than one header chunk");
+}
+
+TEST(PngTest, ThePaethFilterPrefersLeftThenUpThenUpperLeftWhereTwoAreAsNear) {
+  // Of left, up and upper left, the pixel is the one nearest to left + up - upper left.
+  struct Case {
+    int left, up, upLeft, predicted;
+  };
+  for (const auto& [left, up, upLeft, predicted] : {
+           Case{80, 110, 100, 80},   // left and upper left as near
+           Case{110, 80, 100, 80},   // up and upper left as near
+           Case{110, 90, 100, 100},  // upper left alone nearest
+           Case{20, 250, 5, 250},    // up alone nearest
+       }) {
+    // Two grey pixels a row. The second row is filtered by Paeth, with nothing added to what it
+    // predicts but for its first pixel, which is `left`.
+    std::string rows = {0, static_cast<char>(upLeft),        static_cast<char>(up),
+                        4, static_cast<char>(left - upLeft), 0};
+    const std::string png = PngOf(2, 2, 8, 0, false, rows);
+    const Image decoded = Image::Decode(png);
+    EXPECT_EQ(decoded.At(1, 0).r, predicted) << left << ", " << up << ", " << upLeft;
+    EXPECT_EQ(decoded.At(1, 0), LibraryDecode(png).At(1, 0));
+  }
+}
+
+TEST(PngTest, ChunksOutOfPlaceAreTakenAsTheImageLibraryTakesThem) {
+  // One pixel of the first colour of its palette, with `before` ahead of its image data and
+  // `after` behind it.
+  const auto paletted = [](const std::string& before, const std::string& after) {
+    std::string png = PngOf(1, 1, 8, 3, false, std::string(2, '\0'), before);
+    return png.insert(png.size() - Chunk("IEND", "").size(), after);
+  };
+  const std::string palette = Chunk("PLTE", "\x10\x20\x30");
+  const std::string clear = Chunk("tRNS", std::string(1, '\0'));
+  const std::string half = Chunk("tRNS", "\x80");
+  struct Case {
+    std::string png;
+    int alpha;
+  };
+  for (const auto& [png, alpha] : {
+           Case{paletted(palette + clear, ""), 0}, Case{paletted(palette, clear), 255},
+           Case{paletted(clear + palette, ""), 255},
+           Case{paletted(palette + half + clear, ""), 128},
+           Case{paletted(palette + Chunk("tRNS", "\x80\x80"), ""), 255},  // past the palette
+       }) {
+    const Image decoded = Image::Decode(png);
+    EXPECT_EQ(decoded.At(0, 0).a, alpha);
+    EXPECT_EQ(decoded.At(0, 0), LibraryDecode(png).At(0, 0)) << "alpha " << alpha;
+  }
+  std::string keyedAfter = PngOf(1, 1, 8, 2, false, std::string("\0\x55\x55\x55", 4));
+  keyedAfter.insert(keyedAfter.size() - 12, Chunk("tRNS", std::string("\0\x55\0\x55\0\x55", 6)));
+  EXPECT_EQ(Image::Decode(keyedAfter).At(0, 0), (Color32{85, 85, 85, 255}));
+
+  EXPECT_ERROR(Image::Decode(paletted(palette + palette, "")), Content,
+               "bad image: it has more than one palette");
+  EXPECT_ERROR(Image::Decode(paletted("", palette)), Content, "its palette is missing or damaged");
+}
+
+TEST(PngTest, AHeaderThatClaimsALargeSizeMakesNothingOfThatSizeBeforeItsDataProvesIt) {
+  // Each would take 64 MiB of pixels.
+  std::string headerAlone = PngClaiming(4096, 4096).substr(0, 33);
+  const std::vector<std::pair<std::string, const char*>> cases = {
+      {headerAlone, "it has no image data"},
+      {PngClaiming(4096, 4096), "its image data ends before"},
+      {PngOf(4096, 4096, 8, 6, true, std::string(1000, '\0')), "its image data ends before"},
+  };
+  for (const auto& [png, error] : cases) {
+    const std::int64_t growth =
+        Testing::PeakGrowth([&] { EXPECT_ERROR(Image::Decode(png), Content, error); });
+    EXPECT_LT(growth, 4 << 20) << png.size() << " bytes that say " << error;
+  }
 }
 
 }  // namespace
