@@ -131,12 +131,16 @@ class StrictReading {
   glm::dvec2 statedSize{};
 
   explicit StrictReading(std::string_view svg)
-      : parser_(XML_ParserCreate(nullptr), &XML_ParserFree) {
+      : svg_(svg), parser_(XML_ParserCreate(nullptr), &XML_ParserFree) {
     if (!parser_) throw std::bad_alloc();
     XML_SetUserData(parser_.get(), this);
     XML_SetElementHandler(parser_.get(), &StrictReading::OnStart, &StrictReading::OnEnd);
     XML_SetCharacterDataHandler(parser_.get(), &StrictReading::OnText);
     XML_SetStartDoctypeDeclHandler(parser_.get(), &StrictReading::OnDoctype);
+    XML_SetCommentHandler(parser_.get(), &StrictReading::OnComment);
+    XML_SetProcessingInstructionHandler(parser_.get(), &StrictReading::OnInstruction);
+    XML_SetCdataSectionHandler(parser_.get(), &StrictReading::OnCdataStart,
+                               &StrictReading::OnCdataEnd);
     // Fed in pieces, since the parser takes an int of bytes at a time.
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     for (std::size_t at = 0;;) {
@@ -165,6 +169,53 @@ class StrictReading {
                                 const XML_Char* /*public*/, int /*internal*/) {
     Of(self).Stop("it declares a document type, which the drawing passes over");
   }
+  static void XMLCALL OnComment(void* self, const XML_Char* /*text*/) {
+    Of(self).CheckMarkup("a comment", Of(self).Markup());
+  }
+  static void XMLCALL OnInstruction(void* self, const XML_Char* /*target*/,
+                                    const XML_Char* /*data*/) {
+    Of(self).CheckMarkup("a processing instruction", Of(self).Markup());
+  }
+  static void XMLCALL OnCdataStart(void* self) { Of(self).cdataAt_ = Of(self).Position(); }
+  static void XMLCALL OnCdataEnd(void* self) { Of(self).CdataEnd(); }
+
+  // The drawing reads its own way: a tag runs to the first ">" after its "<", whatever is quoted or
+  // commented, and no character reference is replaced. Where that reads the file otherwise than
+  // the parser, the file is refused, so that the drawing shows what an editor shows.
+  std::size_t Position() const {
+    return static_cast<std::size_t>(XML_GetCurrentByteIndex(parser_.get()));
+  }
+  std::string_view Markup() const {
+    return svg_.substr(Position(),
+                       static_cast<std::size_t>(XML_GetCurrentByteCount(parser_.get())));
+  }
+
+  // After a ">" within it, the drawing reads what follows as content, and a "<" as a tag.
+  void CheckMarkup(std::string_view what, std::string_view markup) {
+    if (markup.find('<', markup.find('>')) != std::string_view::npos) {
+      Stop(Format("{0} holds a \"<\" after a \">\", from where the drawing reads it as elements",
+                  what));
+    }
+  }
+
+  void CdataEnd() {
+    if (!open_.empty() && open_.back() == "style") {
+      return Stop("a CDATA section in <style> is passed over by the drawing");
+    }
+    // The event is the section's end, "]]>".
+    CheckMarkup("a CDATA section", svg_.substr(cdataAt_, Position() + 3 - cdataAt_));
+  }
+
+  bool CheckTag(std::string_view name) {
+    const std::string_view tag = Markup();
+    if (tag.find('>') + 1 != tag.size()) {
+      Stop(Format("a value of <{0}> holds a \">\", where the drawing ends the element", name));
+    } else if (tag.find('&') != std::string_view::npos) {
+      Stop(Format("a value of <{0}> holds a character reference, which the drawing does not read",
+                  name));
+    }
+    return problem_.empty();
+  }
 
   void Start(std::string_view name, const XML_Char** attributes) {
     if (!problem_.empty()) return;
@@ -175,6 +226,7 @@ class StrictReading {
       return Stop("an <svg> within the <svg> is not drawn as it is shown");
     }
     if (!kElements.contains(name)) return Stop(Format("<{0}> is not drawn", name));
+    if (!CheckTag(name)) return;
     const Names& geometry = GeometryOf(name);
     for (const XML_Char** attribute = attributes; *attribute; attribute += 2) {
       const std::string_view attributeName = attribute[0];
@@ -266,7 +318,9 @@ class StrictReading {
                   XML_ErrorString(XML_GetErrorCode(parser_.get()))));
   }
 
+  std::string_view svg_;
   std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser_;
+  std::size_t cdataAt_ = 0;
   std::vector<std::string> open_;
   std::string styleSheet_;
   Names gradients_;

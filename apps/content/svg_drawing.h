@@ -14,7 +14,10 @@ namespace Quarn::Content {
 /// The file is first read whole by an XML parser. One that is not well formed is refused as not an
 /// SVG file, naming the line. So is every element and attribute that the drawing would pass over
 /// without a word (`<use>`, `<text>`, `<image>`, `<filter>`, a nested `<svg>` ...), naming it and
-/// its line, so that the game shows what an SVG editor shows. What is drawn:
+/// its line, so that the game shows what an SVG editor shows. So is markup that the drawing reads
+/// otherwise than the parser: a value that holds a ">" or a character reference, a comment, an
+/// instruction or a CDATA section that holds a "<" after a ">", and a CDATA section in a style.
+/// What is drawn:
 ///
 /// - the elements `svg` (as the root alone), `g`, `defs`, `title`, `desc`, `style`, `path`,
 ///   `rect`, `circle`, `ellipse`, `line`, `polyline`, `polygon`, `linearGradient`,

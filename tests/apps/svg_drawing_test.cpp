@@ -21,6 +21,10 @@ TEST(SvgDrawingTest, IsDrawnAtTheSizeThatItStatesTimesItsDensity) {
       {R"(<svg width="2pc" height="1cm"></svg>)", 1, {32, 38}},
       {R"(<svg width="10.5" height="3.2"></svg>)", 2, {23, 7}},
       {R"(<!-- <svg width="9000"> --><svg width="40" height="20"></svg>)", 1, {40, 20}},
+      {R"(<?xml version="1.0"?><!-- a -> b --><svg width="40" height="20"><title><![CDATA[a > b]]>
+       </title></svg>)",
+       1,
+       {40, 20}},
   };
   for (const auto& [svg, density, size] : cases) {
     EXPECT_EQ(DrawSvg(svg, density).Size(), size) << svg;
@@ -78,6 +82,23 @@ TEST(SvgDrawingTest, WhatIsNotWellFormedOrNotDrawnIsRefusedNamingItsLine) {
        "<rect> names the gradient \"g\" before it is defined, and is not drawn with it, on line 3"},
       {"<!DOCTYPE svg [<!ENTITY a \"aaaa\">]>\n" + svg("<rect width=\"9\" height=\"9\"/>"),
        "it declares a document type, which the drawing passes over, on line 1"},
+      // What the drawing reads otherwise than the parser: it would draw the hidden rectangles, cut
+      // the element at its value's ">", and take neither the style sheet nor the colour.
+      {svg(R"(<!-- > <rect width="20" height="20" fill="red"/> -->)"),
+       "a comment holds a \"<\" after a \">\", from where the drawing reads it as elements, on "
+       "line 3"},
+      {svg(R"(<?note > <rect width="20" height="20"/> ?>)"),
+       "a processing instruction holds a \"<\" after a \">\", from where the drawing reads it as "
+       "elements, on line 3"},
+      {svg("<title><![CDATA[ > <rect width=\"20\" height=\"20\"/> ]]></title>"),
+       "a CDATA section holds a \"<\" after a \">\", from where the drawing reads it as elements, "
+       "on line 3"},
+      {svg("<style><![CDATA[ .a { fill: red } ]]></style>"),
+       "a CDATA section in <style> is passed over by the drawing, on line 3"},
+      {svg(R"(<rect id="a>b" width="9" height="9"/>)"),
+       "a value of <rect> holds a \">\", where the drawing ends the element, on line 3"},
+      {svg(R"(<rect width="9" height="9" fill="&#x23;f00"/>)"),
+       "a value of <rect> holds a character reference, which the drawing does not read, on line 3"},
   };
   for (const auto& [file, problem] : cases) {
     EXPECT_ERROR(DrawSvg(file, 2), Content, "bad image: " + problem) << file;
