@@ -242,6 +242,7 @@ class StrictReading {
       CheckPaint(value, name);
       if (attributeName == "id" && name.ends_with("Gradient")) gradients_.emplace(value);
     }
+    CheckClass(name, attributes);
     open_.emplace_back(name);
   }
 
@@ -299,11 +300,67 @@ class StrictReading {
     for (std::size_t open = sheet.find('{'); open != std::string_view::npos;
          open = sheet.find('{')) {
       const std::size_t close = sheet.find('}', open);
-      CheckDeclarations(sheet.substr(open + 1, close - open - 1), "style");
+      const std::string_view declarations = sheet.substr(open + 1, close - open - 1);
+      CheckDeclarations(declarations, "style");
+      for (const std::string& selector : Split(sheet.substr(0, open), ',')) {
+        AddRule(Trim(selector), declarations);
+      }
       if (close == std::string_view::npos) break;
       sheet.remove_prefix(close + 1);
     }
     styleSheet_.clear();
+  }
+
+  static bool IsClassName(std::string_view name) {
+    return !name.empty() && name.find_first_of(" \t\r\n.#:[]>+~*()") == std::string_view::npos;
+  }
+
+  // The drawing takes the rules of one class alone, ".a", each for the shapes after it, and of two
+  // for the same property the first.
+  void AddRule(const std::string& selector, std::string_view declarations) {
+    const std::string name = selector.substr(std::min<std::size_t>(1, selector.size()));
+    if (!selector.starts_with('.') || !IsClassName(name)) {
+      return Stop(Format("the selector \"{0}\" of <style> is not drawn", selector));
+    }
+    if (const auto used = classesUsed_.find(name); used != classesUsed_.end()) {
+      return Stop(
+          Format("the style of the class \"{0}\" comes after {1} of that class, which is "
+                 "not drawn with it",
+                 name, used->second));
+    }
+    for (const std::string& property : PropertiesIn(declarations)) {
+      if (!classStyles_[name].insert(property).second) {
+        return Stop(
+            Format("the class \"{0}\" is given the style \"{1}\" twice, and the drawing "
+                   "takes the first",
+                   name, property));
+      }
+    }
+  }
+
+  // The drawing takes a class of one name, and puts the presentation attributes of its element
+  // over the class's style, which an editor puts over them.
+  void CheckClass(std::string_view element, const XML_Char** attributes) {
+    std::string_view name;
+    for (const XML_Char** attribute = attributes; *attribute; attribute += 2) {
+      if (attribute[0] == std::string_view("class")) name = attribute[1];
+    }
+    if (name.data() == nullptr) return;
+    if (!IsClassName(name)) {
+      return Stop(Format("the class \"{0}\" of <{1}> is not drawn: the drawing takes one name",
+                         name, element));
+    }
+    classesUsed_.try_emplace(std::string(name), Format("<{0}>", element));
+    const auto style = classStyles_.find(name);
+    if (style == classStyles_.end()) return;
+    for (const XML_Char** attribute = attributes; *attribute; attribute += 2) {
+      if (style->second.contains(attribute[0])) {
+        return Stop(
+            Format("the attribute \"{0}\" of <{1}> stands over the style of its class, "
+                   "which an editor shows",
+                   attribute[0], element));
+      }
+    }
   }
 
   void Stop(const std::string& problem) {
@@ -324,6 +381,9 @@ class StrictReading {
   std::vector<std::string> open_;
   std::string styleSheet_;
   Names gradients_;
+  std::map<std::string, Names, std::less<>> classStyles_;
+  // Each class that an element has named, by the first such element.
+  std::map<std::string, std::string, std::less<>> classesUsed_;
   std::string problem_;
   double width_ = 0;
   double height_ = 0;

@@ -24,7 +24,12 @@ namespace Quarn::Content {
 ///   `radialGradient` and `stop`;
 /// - on each, `id`, `class`, `style`, `transform` and the presentation attributes of fill, stroke,
 ///   opacity and display, and the geometry of its own kind (`d`, `x`, `cx`, `points` ...);
-/// - a gradient, where a shape names it after it is defined.
+/// - a gradient, where a shape names it after it is defined;
+/// - a style sheet's rules of one class, ".a", for the shapes of that class after it, and none of
+///   a shape whose class has more than one name; the first of two rules for one property, under a
+///   shape's own attribute for it. So a sheet with another selector, a rule after the shapes of
+///   its class, a second rule for a property, and an attribute that its class's rule sets, are
+///   refused as well.
 ///
 /// The image is `density` times the size that the root states, its width and height or else its
 /// view box's, within `Engine::Image`'s limits. All refusals are content errors.

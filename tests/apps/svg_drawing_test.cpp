@@ -99,6 +99,23 @@ TEST(SvgDrawingTest, WhatIsNotWellFormedOrNotDrawnIsRefusedNamingItsLine) {
        "a value of <rect> holds a \">\", where the drawing ends the element, on line 3"},
       {svg(R"(<rect width="9" height="9" fill="&#x23;f00"/>)"),
        "a value of <rect> holds a character reference, which the drawing does not read, on line 3"},
+      // The drawing takes a style sheet's rules of one class alone, for the shapes after it, the
+      // first of two, and under the shape's own attributes.
+      {svg("<style>.a { fill: red }\nrect { fill: red }</style>"),
+       "the selector \"rect\" of <style> is not drawn, on line 4"},
+      {svg("<style>.a, #r { fill: red }</style>"),
+       "the selector \"#r\" of <style> is not drawn, on line 3"},
+      {svg(R"(<rect class="a b" width="9" height="9"/>)"),
+       "the class \"a b\" of <rect> is not drawn: the drawing takes one name, on line 3"},
+      {svg("<rect class=\"a\" width=\"9\" height=\"9\"/>\n<style>.a { fill: red }</style>"),
+       "the style of the class \"a\" comes after <rect> of that class, which is not drawn with it, "
+       "on line 4"},
+      {svg("<style>.a { fill: red }</style>\n<rect class=\"a\" fill=\"blue\" width=\"9\"/>"),
+       "the attribute \"fill\" of <rect> stands over the style of its class, which an editor "
+       "shows, on line 4"},
+      {svg("<style>.a { fill: red }\n.a { stroke: red; fill: blue }</style>"),
+       "the class \"a\" is given the style \"fill\" twice, and the drawing takes the first, on "
+       "line 4"},
   };
   for (const auto& [file, problem] : cases) {
     EXPECT_ERROR(DrawSvg(file, 2), Content, "bad image: " + problem) << file;
