@@ -40,6 +40,10 @@ const Names kElements = {
     "svg",    "g",       "defs", "title",    "desc",    "style",          "path",           "rect",
     "circle", "ellipse", "line", "polyline", "polygon", "linearGradient", "radialGradient", "stop"};
 
+// The drawing keeps the attributes of the open elements in a stack of 127, and past it gives
+// those of the elements around them up too soon.
+constexpr std::size_t kDeepestNesting = 100;
+
 // Of every element, and of a style's declarations.
 const Names kPresentation = {
     "fill",           "fill-opacity",    "fill-rule",         "stroke",
@@ -226,6 +230,12 @@ class StrictReading {
       return Stop("an <svg> within the <svg> is not drawn as it is shown");
     }
     if (!kElements.contains(name)) return Stop(Format("<{0}> is not drawn", name));
+    if (open_.size() > kDeepestNesting) {
+      return Stop(
+          Format("<{0}> lies more than {1} elements deep, past which the drawing loses the "
+                 "attributes of those around it",
+                 name, kDeepestNesting));
+    }
     if (!CheckTag(name)) return;
     const Names& geometry = GeometryOf(name);
     for (const XML_Char** attribute = attributes; *attribute; attribute += 2) {

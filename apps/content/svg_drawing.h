@@ -16,7 +16,8 @@ namespace Quarn::Content {
 /// without a word (`<use>`, `<text>`, `<image>`, `<filter>`, a nested `<svg>` ...), naming it and
 /// its line, so that the game shows what an SVG editor shows. So is markup that the drawing reads
 /// otherwise than the parser: a value that holds a ">" or a character reference, a comment, an
-/// instruction or a CDATA section that holds a "<" after a ">", and a CDATA section in a style.
+/// instruction or a CDATA section that holds a "<" after a ">", a CDATA section in a style, and an
+/// element more than 100 deep, past which the drawing loses track of the attributes around it.
 /// What is drawn:
 ///
 /// - the elements `svg` (as the root alone), `g`, `defs`, `title`, `desc`, `style`, `path`,

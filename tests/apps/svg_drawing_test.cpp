@@ -52,6 +52,14 @@ TEST(SvgDrawingTest, WhatIsNotWellFormedOrNotDrawnIsRefusedNamingItsLine) {
            "\n  width=\"20\" height=\"20\">\n" +
            body + "\n</svg>";
   };
+  // Below one group, `count` more and a rectangle in the deepest.
+  const auto nested = [](int count) {
+    std::string groups;
+    for (int i = 0; i < count; ++i) groups += "<g>";
+    groups += "<rect width=\"9\" height=\"9\"/>";
+    for (int i = 0; i <= count; ++i) groups += "</g>";
+    return groups;
+  };
   const std::vector<std::pair<std::string, std::string>> cases = {
       // Cut short, or no XML at all.
       {svg(R"(<rect width="20" height="20"/>)").substr(0, 110),
@@ -99,6 +107,9 @@ TEST(SvgDrawingTest, WhatIsNotWellFormedOrNotDrawnIsRefusedNamingItsLine) {
        "a value of <rect> holds a \">\", where the drawing ends the element, on line 3"},
       {svg(R"(<rect width="9" height="9" fill="&#x23;f00"/>)"),
        "a value of <rect> holds a character reference, which the drawing does not read, on line 3"},
+      {svg("<g>\n" + nested(100)),
+       "<g> lies more than 100 elements deep, past which the drawing loses the attributes of those "
+       "around it, on line 4"},
       // The drawing takes a style sheet's rules of one class alone, for the shapes after it, the
       // first of two, and under the shape's own attributes.
       {svg("<style>.a { fill: red }\nrect { fill: red }</style>"),
@@ -120,6 +131,7 @@ TEST(SvgDrawingTest, WhatIsNotWellFormedOrNotDrawnIsRefusedNamingItsLine) {
   for (const auto& [file, problem] : cases) {
     EXPECT_ERROR(DrawSvg(file, 2), Content, "bad image: " + problem) << file;
   }
+  EXPECT_NO_THROW(DrawSvg(svg("<g>" + nested(98)), 2)) << "a rectangle 100 deep";
 }
 
 TEST(SvgDrawingTest, WhatArtHasIsDrawn) {
