@@ -47,12 +47,14 @@ std::vector<Path> ImagesOf(const Path& source) {
 // The SVG files among the images, by their file names.
 using SvgsByName = std::map<std::string, std::vector<Path>>;
 
+constexpr std::string_view kBuiltIn = "builtin:";
+
 // The densities that texture records give the files that they name: "./a.svg" beside the record,
-// or a path that ends the file's own.
-void AddDensities(const Json& value, const Path& folder, const SvgsByName& svgs,
-                  std::map<Path, std::set<int>>& densities) {
+// "builtin:UI/a.svg" among the app's resources, or a path that ends the file's own.
+void AddDensities(const Json& value, const Path& folder, const Path& resources,
+                  const SvgsByName& svgs, std::map<Path, std::set<int>>& densities) {
   if (value.is_array()) {
-    for (const Json& item : value) AddDensities(item, folder, svgs, densities);
+    for (const Json& item : value) AddDensities(item, folder, resources, svgs, densities);
     return;
   }
   if (!value.is_object()) return;
@@ -61,19 +63,23 @@ void AddDensities(const Json& value, const Path& folder, const SvgsByName& svgs,
   if (file != value.end() && file->is_string() && density != value.end() &&
       density->is_number_integer()) {
     const std::string named = file->get<std::string>();
-    const Path beside = (folder / named).lexically_normal();
+    const bool builtIn = named.starts_with(kBuiltIn);
+    const Path beside = builtIn ? (resources / named.substr(kBuiltIn.size())).lexically_normal()
+                                : (folder / named).lexically_normal();
     // Either way the file has the name that the record ends in.
     const auto sameName = svgs.find(Path(named).filename().string());
     if (sameName != svgs.end()) {
       for (const Path& image : sameName->second) {
-        if (image == beside ||
-            (!named.starts_with('.') && image.generic_string().ends_with("/" + named))) {
+        if (image == beside || (!builtIn && !named.starts_with('.') &&
+                                image.generic_string().ends_with("/" + named))) {
           densities[image].insert(density->get<int>());
         }
       }
     }
   }
-  for (const auto& [key, item] : value.items()) AddDensities(item, folder, svgs, densities);
+  for (const auto& [key, item] : value.items()) {
+    AddDensities(item, folder, resources, svgs, densities);
+  }
 }
 
 std::optional<Json> RecordIn(const Path& file) {
@@ -98,7 +104,8 @@ std::map<Path, std::set<int>> DensitiesOf(const Path& source, const std::vector<
       if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
       // A record that does not read is another check's to report.
       if (const std::optional<Json> record = RecordIn(entry.path())) {
-        AddDensities(*record, entry.path().parent_path().lexically_normal(), svgs, densities);
+        AddDensities(*record, entry.path().parent_path().lexically_normal(),
+                     (source / "app/Resources").lexically_normal(), svgs, densities);
       }
     }
   }

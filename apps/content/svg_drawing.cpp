@@ -40,6 +40,10 @@ const Names kElements = {
     "svg",    "g",       "defs", "title",    "desc",    "style",          "path",           "rect",
     "circle", "ellipse", "line", "polyline", "polygon", "linearGradient", "radialGradient", "stop"};
 
+// The drawing keeps the attributes of the open elements in a stack of 127, and past it gives
+// those of the elements around them up too soon.
+constexpr std::size_t kDeepestNesting = 100;
+
 // Of every element, and of a style's declarations.
 const Names kPresentation = {
     "fill",           "fill-opacity",    "fill-rule",         "stroke",
@@ -131,12 +135,16 @@ class StrictReading {
   glm::dvec2 statedSize{};
 
   explicit StrictReading(std::string_view svg)
-      : parser_(XML_ParserCreate(nullptr), &XML_ParserFree) {
+      : svg_(svg), parser_(XML_ParserCreate(nullptr), &XML_ParserFree) {
     if (!parser_) throw std::bad_alloc();
     XML_SetUserData(parser_.get(), this);
     XML_SetElementHandler(parser_.get(), &StrictReading::OnStart, &StrictReading::OnEnd);
     XML_SetCharacterDataHandler(parser_.get(), &StrictReading::OnText);
     XML_SetStartDoctypeDeclHandler(parser_.get(), &StrictReading::OnDoctype);
+    XML_SetCommentHandler(parser_.get(), &StrictReading::OnComment);
+    XML_SetProcessingInstructionHandler(parser_.get(), &StrictReading::OnInstruction);
+    XML_SetCdataSectionHandler(parser_.get(), &StrictReading::OnCdataStart,
+                               &StrictReading::OnCdataEnd);
     // Fed in pieces, since the parser takes an int of bytes at a time.
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     for (std::size_t at = 0;;) {
@@ -165,6 +173,53 @@ class StrictReading {
                                 const XML_Char* /*public*/, int /*internal*/) {
     Of(self).Stop("it declares a document type, which the drawing passes over");
   }
+  static void XMLCALL OnComment(void* self, const XML_Char* /*text*/) {
+    Of(self).CheckMarkup("a comment", Of(self).Markup());
+  }
+  static void XMLCALL OnInstruction(void* self, const XML_Char* /*target*/,
+                                    const XML_Char* /*data*/) {
+    Of(self).CheckMarkup("a processing instruction", Of(self).Markup());
+  }
+  static void XMLCALL OnCdataStart(void* self) { Of(self).cdataAt_ = Of(self).Position(); }
+  static void XMLCALL OnCdataEnd(void* self) { Of(self).CdataEnd(); }
+
+  // The drawing reads its own way: a tag runs to the first ">" after its "<", whatever is quoted or
+  // commented, and no character reference is replaced. Where that reads the file otherwise than
+  // the parser, the file is refused, so that the drawing shows what an editor shows.
+  std::size_t Position() const {
+    return static_cast<std::size_t>(XML_GetCurrentByteIndex(parser_.get()));
+  }
+  std::string_view Markup() const {
+    return svg_.substr(Position(),
+                       static_cast<std::size_t>(XML_GetCurrentByteCount(parser_.get())));
+  }
+
+  // After a ">" within it, the drawing reads what follows as content, and a "<" as a tag.
+  void CheckMarkup(std::string_view what, std::string_view markup) {
+    if (markup.find('<', markup.find('>')) != std::string_view::npos) {
+      Stop(Format("{0} holds a \"<\" after a \">\", from where the drawing reads it as elements",
+                  what));
+    }
+  }
+
+  void CdataEnd() {
+    if (!open_.empty() && open_.back() == "style") {
+      return Stop("a CDATA section in <style> is passed over by the drawing");
+    }
+    // The event is the section's end, "]]>".
+    CheckMarkup("a CDATA section", svg_.substr(cdataAt_, Position() + 3 - cdataAt_));
+  }
+
+  bool CheckTag(std::string_view name) {
+    const std::string_view tag = Markup();
+    if (tag.find('>') + 1 != tag.size()) {
+      Stop(Format("a value of <{0}> holds a \">\", where the drawing ends the element", name));
+    } else if (tag.find('&') != std::string_view::npos) {
+      Stop(Format("a value of <{0}> holds a character reference, which the drawing does not read",
+                  name));
+    }
+    return problem_.empty();
+  }
 
   void Start(std::string_view name, const XML_Char** attributes) {
     if (!problem_.empty()) return;
@@ -175,6 +230,13 @@ class StrictReading {
       return Stop("an <svg> within the <svg> is not drawn as it is shown");
     }
     if (!kElements.contains(name)) return Stop(Format("<{0}> is not drawn", name));
+    if (open_.size() > kDeepestNesting) {
+      return Stop(
+          Format("<{0}> lies more than {1} elements deep, past which the drawing loses the "
+                 "attributes of those around it",
+                 name, kDeepestNesting));
+    }
+    if (!CheckTag(name)) return;
     const Names& geometry = GeometryOf(name);
     for (const XML_Char** attribute = attributes; *attribute; attribute += 2) {
       const std::string_view attributeName = attribute[0];
@@ -190,6 +252,7 @@ class StrictReading {
       CheckPaint(value, name);
       if (attributeName == "id" && name.ends_with("Gradient")) gradients_.emplace(value);
     }
+    CheckClass(name, attributes);
     open_.emplace_back(name);
   }
 
@@ -247,11 +310,67 @@ class StrictReading {
     for (std::size_t open = sheet.find('{'); open != std::string_view::npos;
          open = sheet.find('{')) {
       const std::size_t close = sheet.find('}', open);
-      CheckDeclarations(sheet.substr(open + 1, close - open - 1), "style");
+      const std::string_view declarations = sheet.substr(open + 1, close - open - 1);
+      CheckDeclarations(declarations, "style");
+      for (const std::string& selector : Split(sheet.substr(0, open), ',')) {
+        AddRule(Trim(selector), declarations);
+      }
       if (close == std::string_view::npos) break;
       sheet.remove_prefix(close + 1);
     }
     styleSheet_.clear();
+  }
+
+  static bool IsClassName(std::string_view name) {
+    return !name.empty() && name.find_first_of(" \t\r\n.#:[]>+~*()") == std::string_view::npos;
+  }
+
+  // The drawing takes the rules of one class alone, ".a", each for the shapes after it, and of two
+  // for the same property the first.
+  void AddRule(const std::string& selector, std::string_view declarations) {
+    const std::string name = selector.substr(std::min<std::size_t>(1, selector.size()));
+    if (!selector.starts_with('.') || !IsClassName(name)) {
+      return Stop(Format("the selector \"{0}\" of <style> is not drawn", selector));
+    }
+    if (const auto used = classesUsed_.find(name); used != classesUsed_.end()) {
+      return Stop(
+          Format("the style of the class \"{0}\" comes after {1} of that class, which is "
+                 "not drawn with it",
+                 name, used->second));
+    }
+    for (const std::string& property : PropertiesIn(declarations)) {
+      if (!classStyles_[name].insert(property).second) {
+        return Stop(
+            Format("the class \"{0}\" is given the style \"{1}\" twice, and the drawing "
+                   "takes the first",
+                   name, property));
+      }
+    }
+  }
+
+  // The drawing takes a class of one name, and puts the presentation attributes of its element
+  // over the class's style, which an editor puts over them.
+  void CheckClass(std::string_view element, const XML_Char** attributes) {
+    std::string_view name;
+    for (const XML_Char** attribute = attributes; *attribute; attribute += 2) {
+      if (attribute[0] == std::string_view("class")) name = attribute[1];
+    }
+    if (name.data() == nullptr) return;
+    if (!IsClassName(name)) {
+      return Stop(Format("the class \"{0}\" of <{1}> is not drawn: the drawing takes one name",
+                         name, element));
+    }
+    classesUsed_.try_emplace(std::string(name), Format("<{0}>", element));
+    const auto style = classStyles_.find(name);
+    if (style == classStyles_.end()) return;
+    for (const XML_Char** attribute = attributes; *attribute; attribute += 2) {
+      if (style->second.contains(attribute[0])) {
+        return Stop(
+            Format("the attribute \"{0}\" of <{1}> stands over the style of its class, "
+                   "which an editor shows",
+                   attribute[0], element));
+      }
+    }
   }
 
   void Stop(const std::string& problem) {
@@ -266,10 +385,15 @@ class StrictReading {
                   XML_ErrorString(XML_GetErrorCode(parser_.get()))));
   }
 
+  std::string_view svg_;
   std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser_;
+  std::size_t cdataAt_ = 0;
   std::vector<std::string> open_;
   std::string styleSheet_;
   Names gradients_;
+  std::map<std::string, Names, std::less<>> classStyles_;
+  // Each class that an element has named, by the first such element.
+  std::map<std::string, std::string, std::less<>> classesUsed_;
   std::string problem_;
   double width_ = 0;
   double height_ = 0;

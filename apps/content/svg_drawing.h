@@ -14,14 +14,23 @@ namespace Quarn::Content {
 /// The file is first read whole by an XML parser. One that is not well formed is refused as not an
 /// SVG file, naming the line. So is every element and attribute that the drawing would pass over
 /// without a word (`<use>`, `<text>`, `<image>`, `<filter>`, a nested `<svg>` ...), naming it and
-/// its line, so that the game shows what an SVG editor shows. What is drawn:
+/// its line, so that the game shows what an SVG editor shows. So is markup that the drawing reads
+/// otherwise than the parser: a value that holds a ">" or a character reference, a comment, an
+/// instruction or a CDATA section that holds a "<" after a ">", a CDATA section in a style, and an
+/// element more than 100 deep, past which the drawing loses track of the attributes around it.
+/// What is drawn:
 ///
 /// - the elements `svg` (as the root alone), `g`, `defs`, `title`, `desc`, `style`, `path`,
 ///   `rect`, `circle`, `ellipse`, `line`, `polyline`, `polygon`, `linearGradient`,
 ///   `radialGradient` and `stop`;
 /// - on each, `id`, `class`, `style`, `transform` and the presentation attributes of fill, stroke,
 ///   opacity and display, and the geometry of its own kind (`d`, `x`, `cx`, `points` ...);
-/// - a gradient, where a shape names it after it is defined.
+/// - a gradient, where a shape names it after it is defined;
+/// - a style sheet's rules of one class, ".a", for the shapes of that class after it, and none of
+///   a shape whose class has more than one name; the first of two rules for one property, under a
+///   shape's own attribute for it. So a sheet with another selector, a rule after the shapes of
+///   its class, a second rule for a property, and an attribute that its class's rule sets, are
+///   refused as well.
 ///
 /// The image is `density` times the size that the root states, its width and height or else its
 /// view box's, within `Engine::Image`'s limits. All refusals are content errors.

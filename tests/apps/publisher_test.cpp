@@ -149,6 +149,8 @@ TEST_F(PublisherTest, SvgFilesArePublishedDrawnAtEachDensityThatContentGivesThem
   WriteSource("package/Art/ring.svg", ring);
   WriteSource("package/Art/dense.json", R"({"texture": {"file": "./ring.svg", "density": 4}})");
   WriteSource("app/Resources/UI/ring.svg", ring);
+  WriteSource("package/Art/builtin.json",
+              R"({"texture": {"file": "builtin:UI/ring.svg", "density": 3}})");
   Publish();
   const Image app = Image::Decode(ReadFile(host.appFolder / "Resources/UI/ring.svg"));
   EXPECT_EQ(app.Size(), Vec2i(40, 20));
@@ -168,6 +170,9 @@ TEST_F(PublisherTest, SvgFilesArePublishedDrawnAtEachDensityThatContentGivesThem
   EXPECT_EQ(dense->Size(), Vec2i(80, 40));
   EXPECT_EQ(dense->Density(), 4);
   EXPECT_EQ(load("Art/ring.svg")->Size(), Vec2i(40, 20));
+  const auto builtIn = load("Art/builtin.json");
+  ASSERT_TRUE(builtIn);
+  EXPECT_EQ(builtIn->Size(), Vec2i(60, 30));
 }
 
 // Work that the library cannot stop once begun is stopped with its child.

@@ -21,6 +21,10 @@ TEST(SvgDrawingTest, IsDrawnAtTheSizeThatItStatesTimesItsDensity) {
       {R"(<svg width="2pc" height="1cm"></svg>)", 1, {32, 38}},
       {R"(<svg width="10.5" height="3.2"></svg>)", 2, {23, 7}},
       {R"(<!-- <svg width="9000"> --><svg width="40" height="20"></svg>)", 1, {40, 20}},
+      {R"(<?xml version="1.0"?><!-- a -> b --><svg width="40" height="20"><title><![CDATA[a > b]]>
+       </title></svg>)",
+       1,
+       {40, 20}},
   };
   for (const auto& [svg, density, size] : cases) {
     EXPECT_EQ(DrawSvg(svg, density).Size(), size) << svg;
@@ -47,6 +51,14 @@ TEST(SvgDrawingTest, WhatIsNotWellFormedOrNotDrawnIsRefusedNamingItsLine) {
     return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink")"
            "\n  width=\"20\" height=\"20\">\n" +
            body + "\n</svg>";
+  };
+  // Below one group, `count` more and a rectangle in the deepest.
+  const auto nested = [](int count) {
+    std::string groups;
+    for (int i = 0; i < count; ++i) groups += "<g>";
+    groups += "<rect width=\"9\" height=\"9\"/>";
+    for (int i = 0; i <= count; ++i) groups += "</g>";
+    return groups;
   };
   const std::vector<std::pair<std::string, std::string>> cases = {
       // Cut short, or no XML at all.
@@ -78,10 +90,48 @@ TEST(SvgDrawingTest, WhatIsNotWellFormedOrNotDrawnIsRefusedNamingItsLine) {
        "<rect> names the gradient \"g\" before it is defined, and is not drawn with it, on line 3"},
       {"<!DOCTYPE svg [<!ENTITY a \"aaaa\">]>\n" + svg("<rect width=\"9\" height=\"9\"/>"),
        "it declares a document type, which the drawing passes over, on line 1"},
+      // What the drawing reads otherwise than the parser: it would draw the hidden rectangles, cut
+      // the element at its value's ">", and take neither the style sheet nor the colour.
+      {svg(R"(<!-- > <rect width="20" height="20" fill="red"/> -->)"),
+       "a comment holds a \"<\" after a \">\", from where the drawing reads it as elements, on "
+       "line 3"},
+      {svg(R"(<?note > <rect width="20" height="20"/> ?>)"),
+       "a processing instruction holds a \"<\" after a \">\", from where the drawing reads it as "
+       "elements, on line 3"},
+      {svg("<title><![CDATA[ > <rect width=\"20\" height=\"20\"/> ]]></title>"),
+       "a CDATA section holds a \"<\" after a \">\", from where the drawing reads it as elements, "
+       "on line 3"},
+      {svg("<style><![CDATA[ .a { fill: red } ]]></style>"),
+       "a CDATA section in <style> is passed over by the drawing, on line 3"},
+      {svg(R"(<rect id="a>b" width="9" height="9"/>)"),
+       "a value of <rect> holds a \">\", where the drawing ends the element, on line 3"},
+      {svg(R"(<rect width="9" height="9" fill="&#x23;f00"/>)"),
+       "a value of <rect> holds a character reference, which the drawing does not read, on line 3"},
+      {svg("<g>\n" + nested(100)),
+       "<g> lies more than 100 elements deep, past which the drawing loses the attributes of those "
+       "around it, on line 4"},
+      // The drawing takes a style sheet's rules of one class alone, for the shapes after it, the
+      // first of two, and under the shape's own attributes.
+      {svg("<style>.a { fill: red }\nrect { fill: red }</style>"),
+       "the selector \"rect\" of <style> is not drawn, on line 4"},
+      {svg("<style>.a, #r { fill: red }</style>"),
+       "the selector \"#r\" of <style> is not drawn, on line 3"},
+      {svg(R"(<rect class="a b" width="9" height="9"/>)"),
+       "the class \"a b\" of <rect> is not drawn: the drawing takes one name, on line 3"},
+      {svg("<rect class=\"a\" width=\"9\" height=\"9\"/>\n<style>.a { fill: red }</style>"),
+       "the style of the class \"a\" comes after <rect> of that class, which is not drawn with it, "
+       "on line 4"},
+      {svg("<style>.a { fill: red }</style>\n<rect class=\"a\" fill=\"blue\" width=\"9\"/>"),
+       "the attribute \"fill\" of <rect> stands over the style of its class, which an editor "
+       "shows, on line 4"},
+      {svg("<style>.a { fill: red }\n.a { stroke: red; fill: blue }</style>"),
+       "the class \"a\" is given the style \"fill\" twice, and the drawing takes the first, on "
+       "line 4"},
   };
   for (const auto& [file, problem] : cases) {
     EXPECT_ERROR(DrawSvg(file, 2), Content, "bad image: " + problem) << file;
   }
+  EXPECT_NO_THROW(DrawSvg(svg("<g>" + nested(98)), 2)) << "a rectangle 100 deep";
 }
 
 TEST(SvgDrawingTest, WhatArtHasIsDrawn) {
