@@ -71,6 +71,18 @@ class Quarry : public Component {
 };
 ENGINE_REGISTER_TYPE(Quarry);
 
+struct Tally {
+  std::vector<int> marks;
+  Vec2i plot;
+  std::vector<std::string> rows;
+
+  static void Describe(Fields<Tally>& fields) {
+    fields.Add("marks", &Tally::marks);
+    fields.Add("plot", &Tally::plot).Within(0, 100);
+    fields.Add("rows", &Tally::rows).Longest(3);
+  }
+};
+
 long PeakKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -178,10 +190,47 @@ TEST_F(AuthoredContent, TheItemsOfALongListUnderALongNameShareThatName) {
   const AuthoredValue top = AuthoredValue::Parse({"Long.json", text, BuiltInResources()});
 
   const long before = PeakKilobytes();
-  const std::vector<AuthoredValue> items = top.Member(name).Items();
+  const AuthoredItems items = top.Member(name).Items();
   EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "kilobytes, where a copy of the name each "
                                                     "would take 320 megabytes";
   EXPECT_ERROR(items.back().AsText(), Content, name + "[20000]: expected a text, found number");
+}
+
+TEST_F(AuthoredContent, AValuePastItsFieldsLimitsIsRefusedAtItsPlace) {
+  std::string longest = "[0";
+  for (std::size_t item = 0; item < AuthoredValue::kLongestList; ++item) longest += ",0";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"plot": [3, 101]})",
+       "Tally.json at plot[1]: 101 is out of range: it may be from 0 to 100"},
+      {R"({"plot": [-1, 3]})", "plot[0]: -1 is out of range"},
+      {R"({"rows": ["", "", "", ""]})", "rows: the list has 4 items, and may have at most 3"},
+      {R"({"rows": ["abcd"]})", "rows[0]: the text has 4 bytes, and may have at most 3"},
+      {R"({"marks": )" + longest + "]}",
+       "marks: the list has 1048577 items, and one may have at most 1,048,576"},
+  };
+  for (const auto& [json, expected] : cases) {
+    ContentProblems noted;
+    Tally tally;
+    FieldsOf<Tally>().Read(&tally, AuthoredValue::Parse({"Tally.json", json, BuiltInResources()}));
+    ASSERT_EQ(noted.Lines().size(), 1) << json.substr(0, 100);
+    EXPECT_THAT(noted.Lines().front(), ::testing::HasSubstr(expected));
+    EXPECT_EQ(tally.plot, Vec2i()) << "a value past the limits is not kept";
+  }
+}
+
+TEST_F(AuthoredContent, ReadingALongListTakesAtMostTwiceTheMemoryOfItsJson) {
+  std::string text = R"({"marks": [0)";
+  for (int item = 1; item < 1'000'000; ++item) text += ",0";
+  text += "]}";
+
+  const long before = PeakKilobytes();
+  const AuthoredValue top = AuthoredValue::Parse({"Tally.json", text, BuiltInResources()});
+  const long json = PeakKilobytes() - before;
+  Tally tally;
+  FieldsOf<Tally>().Read(&tally, top);
+  const long read = PeakKilobytes() - before - json;
+  EXPECT_EQ(tally.marks.size(), 1'000'000);
+  EXPECT_LE(read, 2 * json) << "kilobytes, where the JSON took " << json;
 }
 
 TEST_F(AuthoredContent, RunningOutOfMemoryIsAContentErrorOfTheFileAndTheField) {
