@@ -1,12 +1,13 @@
+#include "content/content_reading.h"
 #include "content/worker.h"
 
 namespace Quarn::Content {
 
 std::span<const WorkerJob> WorkerJobs() {
   static constexpr WorkerJob kJobs[] = {
-      {nullptr, nullptr},
+      {"read-content", &ReadContentJob},
   };
-  return std::span(kJobs).first(0);
+  return kJobs;
 }
 
 }  // namespace Quarn::Content

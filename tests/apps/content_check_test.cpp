@@ -1,5 +1,6 @@
 #include "content/content_check.h"
 
+#include "content/content_reading.h"
 #include "content/publisher.h"
 #include "content/shader_check.h"
 #include "engine/base/format.h"
@@ -177,6 +178,17 @@ TEST_F(ContentCheckTest, ACompilerThatCannotFinishAShaderIsStoppedAtItsBudget) {
   EXPECT_EQ(problems, Problems{"bomb.frag: compiling it took more than 1 s of the processor"});
 }
 
+TEST_F(ContentCheckTest, ATemplateWhoseMakingPassesTheWorkersLimitsIsToldByItsFile) {
+  WriteSource("package/Assets/Game/Endless.json", R"({"components": [{"type": "Endless"}]})");
+  WriteSource("package/Assets/Game/Later.json", R"({"components": [{"type": "Mark"}]})");
+  const ContentReading reading =
+      ReadContent(source, Testing::ModuleImageFile("first"), {.cpuSeconds = 1});
+  EXPECT_EQ(reading.problems,
+            (Problems{R"(Assets/Game/Later.json: Later: components[0].type: unknown type "Mark")",
+                      "package/Assets/Game/Endless.json: making it took more than 1 s of the "
+                      "processor"}));
+}
+
 TEST_F(ContentCheckTest, TheTypesThatTheModuleAddsAreKnown) {
   WriteSource("package/Assets/Game/Flag.json",
               R"({"components": [{"type": "Marker", "note": "here"}]})");
@@ -184,6 +196,7 @@ TEST_F(ContentCheckTest, TheTypesThatTheModuleAddsAreKnown) {
             Problems{R"(Assets/Game/Flag.json: Flag: components[0].type: unknown type "Marker")"});
   EXPECT_EQ(Check(Testing::ModuleImageFile("first")), Problems{});
   Publish();
+  EXPECT_FALSE(Types::All().contains("Marker")) << "the publisher's own process loads no module";
 }
 
 }  // namespace

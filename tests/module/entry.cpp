@@ -1,5 +1,7 @@
 // A hot-update module that tells the log what happens to it.
 
+#include <cstdint>
+
 #include "assets/hu_entrance.h"
 #include "boot/services/log.h"
 #include "engine/content/fields.h"
@@ -41,6 +43,16 @@ class Marker : public Component {
   static void Describe(Fields<Marker>& fields) { fields.Add("note", &Marker::note); }
 };
 ENGINE_REGISTER_TYPE(Marker);
+
+/// A component whose making never ends, as content may ask of one, which only a limit stops.
+class Endless : public Component {
+ private:
+  void OnCreate() override {
+    for (volatile std::uint64_t turns = 0;; turns = turns + 1) {
+    }
+  }
+};
+ENGINE_REGISTER_TYPE(Endless);
 
 }  // namespace
 
