@@ -21,7 +21,8 @@ constexpr auto kLeg = "Assets/Legs/Leg.json";
 constexpr auto kNote = "Assets/Notes/note.bytes";
 constexpr auto kShipped = "Assets/Shipped/shipped.bytes";
 
-/// Holds its parts by name.
+/// Holds its parts by name. The test module has one too, since the publisher reads content with
+/// the types of the module, and not with those of the program that publishes.
 struct Shelf : Asset {
   std::map<std::string, std::shared_ptr<TextAsset>> parts;
 
