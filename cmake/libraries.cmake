@@ -12,6 +12,8 @@ find_package(nlohmann_json REQUIRED)
 # Only the engine links these; the core reaches them through it.
 pkg_check_modules(PLATFORM REQUIRED IMPORTED_TARGET
   sdl2 SDL2_image SDL2_ttf glesv2 openal libcurl libcrypto libzip zlib polyclipping)
+# The publisher's worker reads an SVG file strictly, then draws it.
+pkg_check_modules(DRAWING REQUIRED IMPORTED_TARGET sdl2 SDL2_image expat)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # The typeface of all labels.

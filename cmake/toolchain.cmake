@@ -4,6 +4,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/clang.cmake)
 quarn_require_clang("Use ./run, ./test or `cmake --preset release`.")
 
 option(QUARN_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+option(QUARN_FUZZ "Build for libFuzzer, with the address sanitizer, and add the fuzz targets" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -29,6 +30,10 @@ if(QUARN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(QUARN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address)
 endif()
 
 # Relative paths in the cache's keys let several checkouts share their objects.

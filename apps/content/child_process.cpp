@@ -5,6 +5,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,7 +123,10 @@ void MakeInputChannel(Ends& ends) {
   }
   failure = errno;
   std::ignore = write(kStartReport, &failure, sizeof failure);
-  _exit(127);
+  // Straight to the kernel: what a library or a sanitizer would do at exit, such as a search for
+  // leaks through a copy of the whole parent, is not this process's to do.
+  syscall(SYS_exit_group, 127);
+  __builtin_unreachable();
 }
 
 void Append(std::string& to, const char* bytes, std::size_t count, std::size_t kept, bool& cut) {

@@ -1,5 +1,7 @@
 #include "content/content_check.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "content/content_reading.h"
@@ -9,7 +11,6 @@
 namespace Quarn::Content {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace Engine;
 
 class ContentCheck {
@@ -17,18 +18,14 @@ class ContentCheck {
   ContentCheck(const Path& source, const Path& module) : source_(source), module_(module) {}
 
   Problems Run() {
-    Problems problems;
-    for (const char* folder : {"app", "package"}) {
-      if (!fs::is_directory(source_ / folder)) {
-        problems.push_back("there is no folder " + (source_ / folder).string());
-      }
-    }
-    if (!problems.empty()) return problems;
     // The module is loaded, and the content read with its types, in the worker alone.
     ContentReading reading = ReadContent(source_, module_);
-    problems = std::move(reading.problems);
+    Problems problems = std::move(reading.problems);
     for (const auto& [file, name] : reading.shaders) CheckFragmentShader(file, name, problems);
-    for (std::string& line : CheckImages(source_)) problems.push_back(std::move(line));
+    for (std::string& line : CheckImages(source_)) {
+      // A reader may have told it already, in the same words.
+      if (std::ranges::find(problems, line) == problems.end()) problems.push_back(std::move(line));
+    }
     return problems;
   }
 
@@ -40,7 +37,14 @@ class ContentCheck {
 }  // namespace
 
 Problems CheckContent(const Path& source, const Path& module) {
-  return ContentCheck(source, module).Run();
+  return CheckContent(StagedSource(source), module);
+}
+
+Problems CheckContent(const StagedSource& staged, const Path& module) {
+  Problems problems = staged.GetProblems();
+  if (!staged.HasEveryFile()) return problems;
+  std::ranges::move(ContentCheck(staged.Folder(), module).Run(), std::back_inserter(problems));
+  return problems;
 }
 
 }  // namespace Quarn::Content

@@ -12,7 +12,6 @@
 #include "engine/base/error.h"
 #include "engine/base/format.h"
 #include "engine/base/json.h"
-#include "engine/base/scope_guard.h"
 #include "engine/base/text.h"
 #include "engine/content/asset_source.h"
 #include "engine/content/content_problems.h"
@@ -84,10 +83,10 @@ class Reading {
     FolderSource package(source_ / "package");
     const Root roots[] = {{source_ / "app/Resources", BuiltInResources()},
                           {source_ / "package", package}};
-    for (const Root& root : roots) root.source.HoldAll(true);
-    const ScopeGuard released([&] {
-      for (const Root& root : roots) root.source.HoldAll(false);
-    });
+    for (const Root& root : roots) {
+      root.source.HoldAll(true);
+      root.source.SetShownRoot(root.folder.lexically_relative(source_).generic_string() + "/");
+    }
     // Each run tells these again, and the publisher keeps each line once.
     ContentProblems noted;
     ContentProblems::Recover([&] { host.app = AppSettings::Load(host.appFolder); });
@@ -99,6 +98,7 @@ class Reading {
       const Root& root = roots[item.root];
       records_.Write({"at", std::to_string(index), item.doing, NameOf(root, item.path)});
       if (item.doing == std::string_view("reading")) {
+        const ContentProblems::Reading reading(item.path, root.source.ShownRoot());
         ContentProblems::Recover([&] { Read(root, item.path); });
       } else {
         Make(root, item.path);
@@ -126,7 +126,7 @@ class Reading {
         try {
           AuthoredValue::Parse(settings.Open(path));
         } catch (const Error& error) {
-          throw Error(ErrorKind::Content, "StreamingAssets/" + error.Message());
+          throw Error(ErrorKind::Content, "app/StreamingAssets/" + error.Message());
         }
       });
     }

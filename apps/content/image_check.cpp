@@ -1,21 +1,18 @@
 #include "content/image_check.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <chrono>
-#include <csignal>
-#include <fstream>
+#include <atomic>
+#include <functional>
+#include <iterator>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <thread>
 
+#include "content/child_process.h"
+#include "content/worker.h"
 #include "engine/base/error.h"
 #include "engine/base/format.h"
 #include "engine/base/json.h"
@@ -28,7 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Engine;
-using Clock = std::chrono::steady_clock;
+
+// Children at once: each takes a processor, and up to 1 GiB.
+constexpr std::size_t kAtOnce = 4;
 
 bool IsImage(const Path& path) { return path.extension() == ".png" || path.extension() == ".svg"; }
 
@@ -85,16 +84,13 @@ std::optional<Json> RecordIn(const Path& file) {
   }
 }
 
-std::map<Path, std::set<int>> DensitiesOf(const Path& source, const std::vector<Path>& images) {
+// Each SVG file's, from the usual one and those of the texture records of the source.
+std::map<Path, std::set<int>> DensitiesOf(const Path& source, const std::vector<Path>& svgFiles) {
   std::map<Path, std::set<int>> densities;
   SvgsByName svgs;
-  for (const Path& image : images) {
-    if (image.extension() == ".png") {
-      densities[image] = {1};  // a PNG file has one size
-    } else {
-      densities[image] = {Texture::kDefaultSvgDensity};
-      svgs[image.filename().string()].push_back(image);
-    }
+  for (const Path& svg : svgFiles) {
+    densities[svg] = {Texture::kDefaultSvgDensity};
+    svgs[svg.filename().string()].push_back(svg);
   }
   for (const char* part : {"app", "package"}) {
     if (!fs::is_directory(source / part)) continue;
@@ -109,97 +105,115 @@ std::map<Path, std::set<int>> DensitiesOf(const Path& source, const std::vector<
   return densities;
 }
 
-// The resident bytes of a process; 0 once it has gone.
-std::int64_t ResidentBytes(pid_t process) {
-  std::ifstream statm("/proc/" + std::to_string(process) + "/statm");
-  std::int64_t pages = 0;
-  std::int64_t resident = 0;
-  statm >> pages >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
-}
-
-// In the child: decodes, and writes to `said` what decoding had to say.
-[[noreturn]] void DecodeHere(const std::string& bytes, int density, const ImageBudget& budget,
-                             int said) {
-  const auto seconds = static_cast<rlim_t>(budget.cpuSeconds);
-  const rlimit cpu{seconds, seconds + 1};
-  setrlimit(RLIMIT_CPU, &cpu);
-  std::string problem;
+// What the player's decoder says of a PNG file, or nothing when it reads. The decoder is the
+// engine's own, which measures what it does as it goes, so it runs here and not in the worker.
+std::string DecodePng(const std::string& bytes) {
   try {
-    Image::Decode(bytes, Image::IsSvg(bytes) ? density : 1);
+    Image::Decode(bytes);
   } catch (const std::exception& error) {
-    problem = error.what();
+    return error.what();
   }
-  std::ignore = write(said, problem.data(), problem.size());
-  _exit(0);
+  return {};
 }
 
-// Decodes `bytes` as the player does, in a child process: what it has to say of them, or nothing.
-std::string DecodeApart(const std::string& bytes, int density, const ImageBudget& budget) {
-  std::array<int, 2> ends{};
-  if (pipe2(ends.data(), O_CLOEXEC) != 0) throw Error(ErrorKind::Io, "cannot make a pipe");
-  const pid_t child = fork();
-  if (child < 0) throw Error(ErrorKind::Io, "cannot start a process to decode an image");
-  if (child == 0) {
-    close(ends[0]);
-    DecodeHere(bytes, density, budget, ends[1]);
-  }
-  close(ends[1]);
+// What the worker said of an image, or nothing when it was done.
+std::string InWorker(const std::vector<std::string>& job, const std::string& bytes,
+                     const std::string& doing, std::string* output = nullptr) {
+  const ChildLimits limits;
+  std::vector<std::string> arguments = {WorkerProgram().string()};
+  arguments.insert(arguments.end(), job.begin(), job.end());
+  ChildResult result = RunChild(arguments, bytes, limits);
+  if (!result.Succeeded()) return result.Failure(doing, limits);
+  if (output) *output = std::move(result.output);
+  return {};
+}
 
-  std::string said;
-  std::string stopped;
-  const Clock::time_point start = Clock::now();
-  // What it shares of this process at first is not its own.
-  const std::int64_t inherited = ResidentBytes(child);
-  for (bool open = true; open;) {
-    pollfd wait{.fd = ends[0], .events = POLLIN};
-    poll(&wait, 1, 20);
-    if (wait.revents != 0) {
-      std::array<char, 4096> block{};
-      const ssize_t count = read(ends[0], block.data(), block.size());
-      if (count > 0) said.append(block.data(), count);
-      open = count > 0 || (count < 0 && errno == EINTR);
+// Runs `work` for each of `count` items, a few at once, since each waits for a child of its own.
+// Answers what they found, in the order of the items.
+Problems ForEachInParallel(std::size_t count, const std::function<Problems(std::size_t)>& work) {
+  std::vector<Problems> found(count);
+  std::atomic<std::size_t> next = 0;
+  std::mutex failing;
+  std::exception_ptr failure;
+  const auto worker = [&] {
+    for (std::size_t item = next++; item < count; item = next++) {
+      try {
+        found[item] = work(item);
+      } catch (...) {
+        const std::scoped_lock lock(failing);
+        failure = std::current_exception();
+      }
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (open && seconds > budget.seconds) {
-      stopped = Format("decoding it took more than {0} s", budget.seconds);
-    } else if (open && ResidentBytes(child) - inherited > budget.bytes) {
-      stopped = Format("decoding it took more than {0} MiB", budget.bytes >> 20);
+  };
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 1; i < std::min(count, kAtOnce); ++i) threads.emplace_back(worker);
+    worker();
+  }
+  if (failure) std::rethrow_exception(failure);
+  Problems problems;
+  for (Problems& each : found) std::ranges::move(each, std::back_inserter(problems));
+  return problems;
+}
+
+// Every drawing of one SVG file, the one that takes its place last, since the others are drawn
+// from it.
+Problems Draw(const Path& folder, const Path& svg, const std::set<int>& densities,
+              const std::set<Path>& svgs) {
+  Problems problems;
+  const std::string name = svg.lexically_relative(folder).generic_string();
+  const std::string bytes = ReadFile(svg);
+  // A copy that has been staged before holds its drawings already.
+  if (bytes.starts_with("\x89PNG")) {
+    if (const std::string problem = DecodePng(bytes); !problem.empty()) {
+      problems.push_back(Format("{0}: {1}", name, problem));
     }
-    if (!stopped.empty()) {
-      kill(child, SIGKILL);
-      break;
+    return problems;
+  }
+  std::string inPlace;
+  for (const int density : densities) {
+    const Path drawing = Texture::DrawingOf(svg.string(), density);
+    if (drawing != svg && svgs.contains(drawing)) {
+      problems.push_back(Format("{0}: its drawing at density {1} would take the place of {2}", name,
+                                density, drawing.lexically_relative(folder).generic_string()));
+      continue;
+    }
+    std::string png;
+    const std::string problem =
+        density >= 1 && density <= Texture::kMostDensity
+            ? InWorker({"draw-svg", std::to_string(density)}, bytes, "drawing it", &png)
+            : "the density is out of range";
+    if (!problem.empty()) {
+      problems.push_back(Format("{0}: at density {1}: {2}", name, density, problem));
+    } else if (drawing == svg) {
+      inPlace = std::move(png);
+    } else {
+      WriteFile(drawing, png);
     }
   }
-  close(ends[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!stopped.empty()) return stopped;
-  if (WIFSIGNALED(status)) {
-    return WTERMSIG(status) == SIGXCPU
-               ? Format("decoding it took more than {0} s of the processor", budget.cpuSeconds)
-               : Format("decoding it ended with signal {0}", WTERMSIG(status));
-  }
-  return said;
+  if (problems.empty()) WriteFile(svg, inPlace);
+  return problems;
 }
 
 }  // namespace
 
-std::vector<std::string> CheckImages(const Path& source, const ImageBudget& budget) {
-  const std::vector<Path> images = ImagesOf(source);
-  std::vector<std::string> problems;
-  for (const auto& [image, densities] : DensitiesOf(source, images)) {
-    const std::string bytes = ReadFile(image);
-    const std::string name = image.lexically_relative(source).generic_string();
-    for (const int density : densities) {
-      const bool fits = density >= 1 && density <= Texture::kMostDensity;
-      const std::string problem =
-          fits ? DecodeApart(bytes, density, budget) : "the density is out of range";
-      if (problem.empty()) continue;
-      problems.push_back(Image::IsSvg(bytes)
-                             ? Format("{0}: at density {1}: {2}", name, density, problem)
-                             : Format("{0}: {1}", name, problem));
+Problems DrawSvgFiles(const Path& folder) {
+  std::vector<Path> svgFiles = ImagesOf(folder);
+  std::erase_if(svgFiles, [](const Path& image) { return image.extension() != ".svg"; });
+  const std::set<Path> svgs(svgFiles.begin(), svgFiles.end());
+  const std::map<Path, std::set<int>> densities = DensitiesOf(folder, svgFiles);
+  return ForEachInParallel(svgFiles.size(), [&](std::size_t i) {
+    return Draw(folder, svgFiles[i], densities.at(svgFiles[i]), svgs);
+  });
+}
+
+Problems CheckImages(const Path& folder) {
+  Problems problems;
+  for (const Path& image : ImagesOf(folder)) {
+    if (image.extension() != ".png") continue;
+    if (const std::string problem = DecodePng(ReadFile(image)); !problem.empty()) {
+      problems.push_back(
+          Format("{0}: {1}", image.lexically_relative(folder).generic_string(), problem));
     }
   }
   return problems;

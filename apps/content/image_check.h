@@ -1,25 +1,24 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "content/problems.h"
 #include "engine/base/files.h"
 
 namespace Quarn::Content {
 
-/// What decoding one image may take at publish: more than any image that the player can afford,
-/// so that what is refused here is refused for its cost and not by a slow machine.
-struct ImageBudget {
-  double seconds = 20;
-  double cpuSeconds = 10;
-  std::int64_t bytes = std::int64_t{1} << 30;
-};
+/// Draws every SVG file of the staged source `folder`'s app/ and package/ at each density that
+/// content gives it: 2, and each that a texture record names it with, "./a.svg" beside the record
+/// or a path that the file's ends in. Each drawing is made by the worker in a child of its own,
+/// within `ChildLimits`' defaults, and `Engine::Texture::DrawingOf` names the file that holds it,
+/// the SVG file's own for the density of 2. A file that holds a PNG file already, as one of a copy
+/// that was staged before does, is decoded as the player decodes it and left as it is. Answers a
+/// line for each drawing that failed, naming the file below `folder`.
+Problems DrawSvgFiles(const Engine::Path& folder);
 
-/// Decodes every PNG file and draws every SVG file of `source`'s app/ and package/, as the player
-/// does: an SVG file at its usual density and at each that a texture record of the source gives
-/// it. Each is decoded in a process of its own, which is stopped past `budget`. Answers a line for
-/// each image that the player would refuse or that exceeds the budget, naming the file below
-/// `source`; none when all are sound.
-std::vector<std::string> CheckImages(const Engine::Path& source, const ImageBudget& budget = {});
+/// Decodes every PNG file of `folder`'s app/ and package/ as the player does. Answers a line for
+/// each image that the player would refuse, naming the file below `folder`; none when all are
+/// sound.
+Problems CheckImages(const Engine::Path& folder);
 
 }  // namespace Quarn::Content

@@ -4,7 +4,9 @@
 
 #include "content/content_check.h"
 #include "content/content_server.h"
+#include "content/module_proof.h"
 #include "content/publisher.h"
+#include "content/staging.h"
 #include "content/type_reference.h"
 #include "engine/modules/module_image.h"
 
@@ -36,10 +38,28 @@ void AddCheck(CLI::App& program) {
   command.add_option("SOURCE", source, "The folder with app/ and package/")->required();
   command.add_option("--module", module, "The hot-update module's image, for the types it adds");
   command.callback([] {
-    const Problems problems = CheckContent(source, module);
+    // The content is read with the module's types, so a module that is refused leaves none.
+    Problems problems = module.empty() ? Problems{} : ProveModule(module);
+    if (problems.empty()) problems = CheckContent(source, module);
     for (const std::string& line : problems) std::cout << line << '\n';
     if (!problems.empty()) std::exit(EXIT_FAILURE);
     std::cout << "No mistakes in " << source.string() << '\n';
+  });
+}
+
+// For a build whose tests read the content as the player will. Exits with 1 when something is
+// wrong.
+void AddStage(CLI::App& program) {
+  static Path source;
+  static Path out;
+  CLI::App& command = *program.add_subcommand(
+      "stage", "Copy a source as publish reads it, each SVG file drawn, and check nothing more");
+  command.add_option("SOURCE", source, "The folder with app/ and package/")->required();
+  command.add_option("--out", out, "Replaced by the copy")->required();
+  command.callback([] {
+    const StagedSource staged(source, out);
+    for (const std::string& line : staged.GetProblems()) std::cout << line << '\n';
+    if (!staged.GetProblems().empty()) std::exit(EXIT_FAILURE);
   });
 }
 
@@ -79,6 +99,7 @@ int main(int argc, char** argv) {
     program.require_subcommand(1);
     AddPublish(program);
     AddCheck(program);
+    AddStage(program);
     AddServe(program);
     AddPack(program);
     AddTypes(program);

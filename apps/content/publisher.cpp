@@ -9,7 +9,9 @@
 #include "boot/services/g_util.h"
 #include "boot/services/game_setting.h"
 #include "content/content_check.h"
+#include "content/module_proof.h"
 #include "content/package_builder.h"
+#include "content/staging.h"
 #include "engine/base/format.h"
 #include "engine/base/text.h"
 #include "engine/modules/metadata.h"
@@ -55,12 +57,17 @@ class Publication {
         shippedPackage_(app_ / "StreamingAssets" / kPackage),
         content_(options.out / "site" / options.stage / std::to_string(kContentVersion)) {}
 
-  std::string Run() const {
+  std::string Run() {
     CheckOptions();
     // Everything is checked before anything is written, so that a refusal leaves all as it was.
-    Problems problems = CheckContent(options_.source, options_.module);
+    // From here on the staged copy stands for the source.
+    const StagedSource staged(options_.source);
+    source_ = staged.Folder();
+    // The content is read with the module's types, so a module that is refused leaves none.
+    Problems problems = ProveModule(options_.module);
+    if (problems.empty()) problems = CheckContent(staged, options_.module);
     PackageBuilder builder;
-    builder.AddFolder(options_.source / "package");
+    builder.AddFolder(source_ / "package");
     const std::set<std::string> toShip = ReadShippedList();
     std::vector<std::string> notThere;
     std::ranges::remove_copy_if(toShip, std::back_inserter(notThere),
@@ -78,10 +85,7 @@ class Publication {
           "have up to {0} bytes, and a player reads at most {1} MiB",
           manifest, kLargestManifest >> 20));
     }
-    if (!problems.empty()) {
-      throw Error(ErrorKind::Content,
-                  Format("nothing was published, for what is wrong:\n{0}", Join(problems, "\n")));
-    }
+    Refuse(problems);
 
     const std::string codeHash = WriteModule();
     WriteApp();
@@ -91,6 +95,13 @@ class Publication {
   }
 
  private:
+  static void Refuse(const Problems& problems) {
+    if (!problems.empty()) {
+      throw Error(ErrorKind::Content,
+                  Format("nothing was published, for what is wrong:\n{0}", Join(problems, "\n")));
+    }
+  }
+
   void CheckOptions() const {
     Expect(url_.starts_with("http://") || url_.starts_with("https://"),
            "the URL must begin with http:// or https://");
@@ -115,7 +126,7 @@ class Publication {
   void WriteApp() const {
     fs::remove_all(app_);
     fs::create_directories(shippedPackage_);
-    fs::copy(options_.source / "app", app_, fs::copy_options::recursive);
+    fs::copy(source_ / "app", app_, fs::copy_options::recursive);
     SetMember(app_ / "StreamingAssets/AppUpdateConfig.json", "StatusSvcUrl", url_ + "/status.json");
     SetMember(app_ / "StreamingAssets/GameSetting.json", "AppStage", options_.stage);
   }
@@ -135,7 +146,7 @@ class Publication {
   }
 
   std::set<std::string> ReadShippedList() const {
-    const Path list = options_.source / "shipped.txt";
+    const Path list = source_ / "shipped.txt";
     std::set<std::string> names;
     for (const std::string& line : SplitLines(fs::exists(list) ? ReadFile(list) : "")) {
       names.insert(Trim(line));
@@ -167,6 +178,7 @@ class Publication {
   }
 
   PublishOptions options_;
+  Path source_;
   std::string url_;
   Path app_;
   Path shippedPackage_;

@@ -16,4 +16,7 @@ struct WorkerJob {
 /// The jobs that the worker knows.
 std::span<const WorkerJob> WorkerJobs();
 
+/// All that a job's standard input holds.
+std::string ReadStandardInput();
+
 }  // namespace Quarn::Content

@@ -2,10 +2,12 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "boot/game_loop_runner.h"
 #include "boot/services/log.h"
 #include "boot/services/log_mgr.h"
 #include "engine/base/scope_guard.h"
 #include "engine/host/player.h"
+#include "engine/scene/scene.h"
 
 namespace {
 
@@ -30,11 +32,19 @@ void DeclareOptions(CLI::App& command, PlayerOptions& options) {
   command.add_option("--screenshot", options.screenshot, "Save the last frame as this PNG file");
 }
 
+/// The runner of the boot scene starts the game, which without it would wait for ever, silent.
+void RequireRunnerOfBoot(const PlayerOptions& options) {
+  if (options.scene != "boot" || Scenes::FindComponent<GameLoopRunner>()) return;
+  const std::string missing = "the scene boot has no GameLoopRunner, which starts the game";
+  Log::Fatal(missing);
+  throw Error(ErrorKind::Content, missing);
+}
+
 void Play(const PlayerOptions& options) {
   Player player(options);
   LogMgr::InitLog();
   const ScopeGuard flush(Log::CloseAndFlush);
-  player.Run();
+  player.Run([&] { RequireRunnerOfBoot(options); });
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ std::string StoredMd5(const Path& file) {
 /// Runs `attempt` until it succeeds; false when the player would rather quit.
 Task<bool> RetryOrQuit(std::string failurePrefix, std::function<Task<>()> attempt) {
   while (const std::optional<Error> failure = co_await Engine::FailureOf(attempt())) {
-    if (!co_await DownloadUi::ShowErrorPopup(failurePrefix + " err:" + failure->Message())) {
+    if (!co_await DownloadUi::ShowErrorPopup(failurePrefix + " err:" + failure->Message(),
+                                             failure->Kind())) {
       co_return false;
     }
     co_await Engine::Delay(kRetryMilliseconds);

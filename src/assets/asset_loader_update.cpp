@@ -49,8 +49,8 @@ Package CreatePackage() {
 Task<bool> CheckOperationSucceed(Task<PackageOutcome> operation) {
   const PackageOutcome outcome = co_await operation;
   if (!outcome.succeeded) {
-    co_await DownloadUi::ShowErrorPopup("operation:" + outcome.operation +
-                                        " error:" + outcome.error);
+    co_await DownloadUi::ShowErrorPopup(
+        "operation:" + outcome.operation + " error:" + outcome.error, outcome.errorKind);
   }
   co_return outcome.succeeded;
 }
@@ -66,8 +66,9 @@ Task<bool> TryRequestVersion(Package package) {
   if (outcome.succeeded) {
     resVersion = outcome.version;
   } else {
-    co_await DownloadUi::ShowErrorPopup("RequestPackageVersion failed, cdn: " + ResCdnBase() +
-                                        "/Res, error: " + outcome.error);
+    co_await DownloadUi::ShowErrorPopup(
+        "RequestPackageVersion failed, cdn: " + ResCdnBase() + "/Res, error: " + outcome.error,
+        outcome.errorKind);
   }
   co_return outcome.succeeded;
 }
@@ -87,8 +88,8 @@ Task<bool> TryUpdateManifest(Package package) {
   const PackageOutcome outcome =
       co_await package->UpdateManifest(resVersion, kManifestTimeoutSeconds);
   if (!outcome.succeeded) {
-    co_await DownloadUi::ShowErrorPopup("UpdatePackageManifest failed, " + what +
-                                        ", error: " + outcome.error);
+    co_await DownloadUi::ShowErrorPopup(
+        "UpdatePackageManifest failed, " + what + ", error: " + outcome.error, outcome.errorKind);
   }
   co_return outcome.succeeded;
 }

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "boot/services/log.h"
+#include "engine/base/format.h"
 #include "engine/host/host.h"
 #include "engine/host/preferences.h"
 #include "engine/host/time.h"
@@ -37,8 +39,15 @@ bool IsDue(sys_days today) {
 Engine::Task<> ClearObsoletedCache(std::shared_ptr<Engine::ResourcePackage> package) {
   const sys_days today = Engine::LocalTime(Engine::Time::Wall()).date;
   if (!Engine::TheHost().IsPlaying() || !IsDue(today)) co_return;
-  co_await package->ClearCache(Engine::CacheCleaning::UnusedBundles);
-  co_await package->ClearCache(Engine::CacheCleaning::UnusedManifests);
+  for (const auto what :
+       {Engine::CacheCleaning::UnusedBundles, Engine::CacheCleaning::UnusedManifests}) {
+    const Engine::PackageOutcome outcome = co_await package->ClearCache(what);
+    // Tried again at the next launch.
+    if (!outcome.succeeded) {
+      Log::Error(Engine::Format("ClearObsoletedCache failed: {0}", outcome.error));
+      co_return;
+    }
+  }
   Engine::Preferences::SetString(kLastClearDate, LongDateText(today));
   Engine::Preferences::Save();
 }

@@ -19,11 +19,15 @@ void SetProgressText(const std::string& text) {
   if (LoadingPopup::Exists()) LoadingPopup::SetLabelText(text, 0);
 }
 
-Engine::Task<bool> ShowErrorPopup(std::string failure) {
+Engine::Task<bool> ShowErrorPopup(std::string failure, Engine::ErrorKind kind) {
+  using Engine::ErrorKind;
   Log::Error(failure);
+  const bool storage = kind == ErrorKind::Storage;
   const std::shared_ptr<SysPopup> popup = SysPopup::Instance();
-  if (!popup) throw Engine::Error(Engine::ErrorKind::WebRequest, failure);
-  if (co_await popup->OpenResUpdateErr() != PopupResult::Cancel) co_return true;
+  if (!popup) throw Engine::Error(storage ? ErrorKind::Storage : ErrorKind::WebRequest, failure);
+  const PopupResult answer = storage ? co_await popup->OpenStorageErr({}, failure)
+                                     : co_await popup->OpenResUpdateErr({}, failure);
+  if (answer != PopupResult::Cancel) co_return true;
   CloseLogAndQuit();
   co_return false;
 }

@@ -1,6 +1,7 @@
 #include "ui/sys_popup.h"
 
 #include "boot/services/loc_string_mgr.h"
+#include "boot/services/log.h"
 #include "engine/canvas/label.h"
 #include "engine/host/host.h"
 #include "engine/scene/scene.h"
@@ -18,6 +19,8 @@ constexpr const char* kUpdateTitle = "更新提示";
 constexpr const char* kUpdateCaption = "去更新";
 constexpr const char* kContentTitle = "资源错误";
 constexpr const char* kContentMessage = "游戏资源有误，请稍后重试。";
+constexpr const char* kStorageTitle = "存储空间不足";
+constexpr const char* kStorageMessage = "设备存储空间不足，请清理空间后重试。";
 
 std::string Or(const std::string& msg, const char* usual) { return msg.empty() ? usual : msg; }
 
@@ -35,34 +38,45 @@ Ref<GButton> SysPopup::BtnConfirm() const { return ViewObject().Btn_Confirm; }
 
 Ref<GButton> SysPopup::BtnCancel() const { return ViewObject().Btn_Cancel; }
 
-Task<PopupResult> SysPopup::OpenNetErr(CancellationToken token) {
+Task<PopupResult> SysPopup::OpenNetErr(CancellationToken token, std::string cause) {
   co_return co_await Ask(
       {UseBtns::Both, LocStringMgr::Get("TitleNetErr"), LocStringMgr::Get("NetErr"),
-       LocStringMgr::Get("Retry"), LocStringMgr::Get("Close")},
+       LocStringMgr::Get("Retry"), LocStringMgr::Get("Close"), std::move(cause)},
       token);
 }
 
-Task<PopupResult> SysPopup::OpenResUpdateErr(CancellationToken token) {
+Task<PopupResult> SysPopup::OpenResUpdateErr(CancellationToken token, std::string cause) {
   co_return co_await Ask(
       {UseBtns::Both, LocStringMgr::Get("TitleNetErr"), LocStringMgr::Get("UpdateErr"),
-       LocStringMgr::Get("Retry"), LocStringMgr::Get("QuitGame")},
+       LocStringMgr::Get("Retry"), LocStringMgr::Get("QuitGame"), std::move(cause)},
       token);
 }
 
-Task<PopupResult> SysPopup::OpenContentErr(CancellationToken token) {
+Task<PopupResult> SysPopup::OpenContentErr(CancellationToken token, std::string cause) {
   co_return co_await Ask({UseBtns::Both, kContentTitle, kContentMessage, LocStringMgr::Get("Retry"),
-                          LocStringMgr::Get("QuitGame")},
+                          LocStringMgr::Get("QuitGame"), std::move(cause)},
+                         token);
+}
+
+Task<PopupResult> SysPopup::OpenStorageErr(CancellationToken token, std::string cause) {
+  co_return co_await Ask({UseBtns::Both, kStorageTitle, kStorageMessage, LocStringMgr::Get("Retry"),
+                          LocStringMgr::Get("QuitGame"), std::move(cause)},
                          token);
 }
 
 Task<PopupResult> SysPopup::OpenErrFor(Error failure, CancellationToken token) {
-  if (failure.Kind() == ErrorKind::Content) co_return co_await OpenContentErr(token);
-  co_return co_await OpenResUpdateErr(token);
+  if (failure.Kind() == ErrorKind::Content) {
+    co_return co_await OpenContentErr(token, failure.Summary());
+  }
+  if (failure.Kind() == ErrorKind::Storage) {
+    co_return co_await OpenStorageErr(token, failure.Summary());
+  }
+  co_return co_await OpenResUpdateErr(token, failure.Summary());
 }
 
 Task<PopupResult> SysPopup::OpenOptionalUpdate(std::string msg) {
   co_return co_await Ask({UseBtns::Both, kUpdateTitle, Or(msg, "有新版本可用，是否前往更新？"),
-                          kUpdateCaption, "稍后"},
+                          kUpdateCaption, "稍后", ""},
                          {});
 }
 
@@ -100,6 +114,9 @@ void SysPopup::ReplaceWith(const Notice& notice) {
 }
 
 void SysPopup::Fill(const Notice& notice) const {
+  Log::Information(notice.cause.empty()
+                       ? Format("[SysPopup] shows \"{0}\"", notice.title)
+                       : Format("[SysPopup] shows \"{0}\" for {1}", notice.title, notice.cause));
   const SysPopupViewObject& view = ViewObject();
   SetBtns(notice.buttons);
   view.TextUI_Title->SetText(notice.title);

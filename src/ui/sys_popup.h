@@ -11,7 +11,8 @@
 namespace Quarn::GameFramework {
 
 /// The resident popup for what goes wrong before and beneath the game. An empty `msg` stands for
-/// the usual text of its kind.
+/// the usual text of its kind. The log has the title of each that is shown, and the `cause` of an
+/// error's: the error behind it.
 class SysPopup : public BasePopupOf<SysPopupViewObject>, public IPersistentGameInstance {
  public:
   enum class UseBtns { Both, OnlyConfirm, OnlyCancel };
@@ -23,13 +24,20 @@ class SysPopup : public BasePopupOf<SysPopupViewObject>, public IPersistentGameI
 
   // While the popup is open these fail, and change nothing.
   /// `Confirm` means retry, and `Cancel` close.
-  Engine::Task<PopupResult> OpenNetErr(Engine::CancellationToken token = {});
+  Engine::Task<PopupResult> OpenNetErr(Engine::CancellationToken token = {},
+                                       std::string cause = {});
   /// `Confirm` means retry, and `Cancel` quit.
-  Engine::Task<PopupResult> OpenResUpdateErr(Engine::CancellationToken token = {});
+  Engine::Task<PopupResult> OpenResUpdateErr(Engine::CancellationToken token = {},
+                                             std::string cause = {});
   /// As `OpenResUpdateErr`, for content that arrived whole but is wrong, which the network is not
   /// to blame for.
-  Engine::Task<PopupResult> OpenContentErr(Engine::CancellationToken token = {});
-  /// `OpenContentErr` for a content error, else `OpenResUpdateErr`.
+  Engine::Task<PopupResult> OpenContentErr(Engine::CancellationToken token = {},
+                                           std::string cause = {});
+  /// As `OpenResUpdateErr`, for a device whose storage has no room for what it is to keep.
+  Engine::Task<PopupResult> OpenStorageErr(Engine::CancellationToken token = {},
+                                           std::string cause = {});
+  /// `OpenContentErr` for a content error, `OpenStorageErr` for a storage error, else
+  /// `OpenResUpdateErr`.
   Engine::Task<PopupResult> OpenErrFor(Engine::Error failure, Engine::CancellationToken token = {});
   Engine::Task<PopupResult> OpenOptionalUpdate(std::string msg = {});
 
@@ -56,6 +64,7 @@ class SysPopup : public BasePopupOf<SysPopupViewObject>, public IPersistentGameI
     /// An absent caption stays as it is.
     std::optional<std::string> confirm;
     std::optional<std::string> cancel;
+    std::string cause;
   };
 
   void SetBtns(std::optional<UseBtns> buttons) const;

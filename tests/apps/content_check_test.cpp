@@ -5,6 +5,7 @@
 #include "content/shader_check.h"
 #include "engine/base/format.h"
 #include "engine/scene/template.h"
+#include "support/damaged_modules.h"
 #include "support/process.h"
 #include "support/site.h"
 
@@ -52,16 +53,16 @@ TEST_F(ContentCheckTest, EveryMistakeIsToldInOneRunAndARefusedPublishLeavesAllAs
   WriteSource("package/Assets/Shop/Loop.json", R"({"children": [{"template": "./Shop"}]})");
   WriteSource("package/Assets/Shop/Broken.json", R"({"children": [)");
   const std::vector<std::string> expected = {
-      "Assets/Shop/Broken.json: [json.exception.parse_error.101] parse error at line 1",
-      R"(Assets/Shop/Shop.json: Shop: components[1].type: unknown type "Lable")",
-      R"(Assets/Shop/Shop.json: Shop: ComponentRefHub.ComRefs[0].Component: there is no Component at "Header/Title:Image")",
-      R"(Assets/Shop/Shop.json: Shop/Header/Title: RectTransform.sizeDelta: expected 2 numbers, found 3)",
-      R"(Assets/Shop/Shop.json: Shop/Header/Title: Label.text: expected a text, found number)",
-      R"(Assets/Shop/Shop.json: Shop/Header/Title: Label.colour: unknown field "colour")",
-      R"(Assets/Shop/Shop.json: Shop/Header/Title: SpriteRenderer.sprite: there is no asset "Assets/Shop/Leaf.png")",
-      R"(Assets/Shop/Shop.json: Shop: children[1].template: there is no asset "Assets/Shop/Nothing")",
-      R"(Assets/Shop/Shop.json: Shop: children[2].template: Assets/Shop/Loop.json contains itself)",
-      R"(Assets/Shop/Shop.json: Shop: children[4].template: there is no asset "UI/Nothing")",
+      "package/Assets/Shop/Broken.json: [json.exception.parse_error.101] parse error at line 1",
+      R"(package/Assets/Shop/Shop.json: Shop: components[1].type: unknown type "Lable")",
+      R"(package/Assets/Shop/Shop.json: Shop: ComponentRefHub.ComRefs[0].Component: there is no Component at "Header/Title:Image")",
+      R"(package/Assets/Shop/Shop.json: Shop/Header/Title: RectTransform.sizeDelta: expected 2 numbers, found 3)",
+      R"(package/Assets/Shop/Shop.json: Shop/Header/Title: Label.text: expected a text, found number)",
+      R"(package/Assets/Shop/Shop.json: Shop/Header/Title: Label.colour: unknown field "colour")",
+      R"(package/Assets/Shop/Shop.json: Shop/Header/Title: SpriteRenderer.sprite: there is no asset "Assets/Shop/Leaf.png")",
+      R"(package/Assets/Shop/Shop.json: Shop: children[1].template: there is no asset "Assets/Shop/Nothing")",
+      R"(package/Assets/Shop/Shop.json: Shop: children[2].template: a chain of files leads back to its first: Loop.json → Shop.json → Loop.json)",
+      R"(package/Assets/Shop/Shop.json: Shop: children[4].template: there is no asset "UI/Nothing")",
   };
 
   const Problems problems = Check();
@@ -84,6 +85,20 @@ TEST_F(ContentCheckTest, EveryMistakeIsToldInOneRunAndARefusedPublishLeavesAllAs
   EXPECT_THAT(check.Output(), HasSubstr(expected[2] + "\n"));
 }
 
+TEST_F(ContentCheckTest, EachLineNamesItsFileFromTheSourceAndABadImageOnce) {
+  WriteSource("package/Assets/Art/Leaf.png", "not a PNG file");
+  WriteSource("package/Assets/Art/Tree.json",
+              R"({"components": [{"type": "SpriteRenderer", "sprite": "./Leaf.png"}]})");
+  WriteSource("app/Resources/UI/Card.json", R"({"children": [{"template": "./Badge"}]})");
+  WriteSource("app/Resources/UI/Badge.json", R"({"children": [{"template": "./Card"}]})");
+  WriteSource("app/StreamingAssets/Broken.json", "{");
+  EXPECT_THAT(Check(), testing::ElementsAre(
+                           testing::StartsWith("app/StreamingAssets/Broken.json: "),
+                           "app/Resources/UI/Card.json: Card: children[0].template: a chain of "
+                           "files leads back to its first: Badge.json → Card.json → Badge.json",
+                           "package/Assets/Art/Leaf.png: bad image: it is not a PNG file"));
+}
+
 TEST_F(ContentCheckTest, ATemplateThatMakesTooManyObjectsIsToldOnce) {
   for (const auto& [name, json] : Testing::DoublingTemplates("./")) {
     WriteSource("package/Assets/T/" + name, json);
@@ -92,12 +107,13 @@ TEST_F(ContentCheckTest, ATemplateThatMakesTooManyObjectsIsToldOnce) {
   std::string many = R"({"children": [{"children": [)";
   for (int child = 0; child < Template::kMaxObjects + 100; ++child) many += "{},";
   WriteSource("package/Assets/T/Many.json", many + "{}]}]}");
-  EXPECT_EQ(Check(), (Problems{
-                         "Assets/T/Many.json: Many/[0]: children[99998]: this makes more than "
-                         "100000 objects, the most that a template may",
-                         "Assets/T/T14.json: T14: children[1].template: with \"./T15\" this "
-                         "makes more than 100000 objects, the most that a template may",
-                     }));
+  EXPECT_EQ(Check(),
+            (Problems{
+                "package/Assets/T/Many.json: Many/[0]: children[99998]: this makes more than "
+                "100000 objects, the most that a template may",
+                "package/Assets/T/T14.json: T14: children[1].template: with \"./T15\" this "
+                "makes more than 100000 objects, the most that a template may",
+            }));
 }
 
 TEST_F(ContentCheckTest, ASizeThatWouldTakeThePlayersMemoryIsRefusedWhereItIsRead) {
@@ -167,15 +183,31 @@ void main() { color = vec4(1.0); }
 }
 
 TEST_F(ContentCheckTest, ACompilerThatCannotFinishAShaderIsStoppedAtItsBudget) {
-  // Each macro doubles the one before: a few lines that expand without end.
-  std::string bomb = "#version 300 es\nprecision mediump float;\nout vec4 color;\n#define A0 1.0\n";
-  for (int macro = 1; macro < 40; ++macro)
-    bomb += Format("#define A{0} (A{1}+A{1})\n", macro, macro - 1);
-  WriteSource("app/Resources/Shaders/bomb.frag", bomb + "void main() { color = vec4(A39); }\n");
-  Problems problems;
-  CheckFragmentShader(source / "app/Resources/Shaders/bomb.frag", "bomb.frag", problems,
-                      {.cpuSeconds = 1});
-  EXPECT_EQ(problems, Problems{"bomb.frag: compiling it took more than 1 s of the processor"});
+  // Each macro doubles the one before: a few lines that expand without end, or, at 18, to a shader
+  // that compiles in a second with some 200 MiB.
+  const auto bomb = [](int macros) {
+    std::string text =
+        "#version 300 es\nprecision mediump float;\nout vec4 color;\n#define A0 1.0\n";
+    for (int macro = 1; macro <= macros; ++macro)
+      text += Format("#define A{0} (A{1}+A{1})\n", macro, macro - 1);
+    return text + "void main() { color = vec4(A" + std::to_string(macros) + "); }\n";
+  };
+  struct Case {
+    int macros;
+    ShaderBudget budget;
+    std::string problem;
+  };
+  for (const auto& [macros, budget, problem] : {
+           Case{39,
+                {.cpuSeconds = 1},
+                "bomb.frag: compiling it took more than 1 s of the processor"},
+           Case{18, {.bytes = 128 << 20}, "with at most 128 MiB to use"},
+       }) {
+    WriteSource("app/Resources/Shaders/bomb.frag", bomb(macros));
+    Problems problems;
+    CheckFragmentShader(source / "app/Resources/Shaders/bomb.frag", "bomb.frag", problems, budget);
+    EXPECT_THAT(problems, testing::ElementsAre(HasSubstr(problem)));
+  }
 }
 
 TEST_F(ContentCheckTest, ATemplateWhoseMakingPassesTheWorkersLimitsIsToldByItsFile) {
@@ -183,20 +215,35 @@ TEST_F(ContentCheckTest, ATemplateWhoseMakingPassesTheWorkersLimitsIsToldByItsFi
   WriteSource("package/Assets/Game/Later.json", R"({"components": [{"type": "Mark"}]})");
   const ContentReading reading =
       ReadContent(source, Testing::ModuleImageFile("first"), {.cpuSeconds = 1});
-  EXPECT_EQ(reading.problems,
-            (Problems{R"(Assets/Game/Later.json: Later: components[0].type: unknown type "Mark")",
-                      "package/Assets/Game/Endless.json: making it took more than 1 s of the "
-                      "processor"}));
+  EXPECT_EQ(
+      reading.problems,
+      (Problems{R"(package/Assets/Game/Later.json: Later: components[0].type: unknown type "Mark")",
+                "package/Assets/Game/Endless.json: making it took more than 1 s of the "
+                "processor"}));
 }
 
 TEST_F(ContentCheckTest, TheTypesThatTheModuleAddsAreKnown) {
   WriteSource("package/Assets/Game/Flag.json",
               R"({"components": [{"type": "Marker", "note": "here"}]})");
-  EXPECT_EQ(Check(),
-            Problems{R"(Assets/Game/Flag.json: Flag: components[0].type: unknown type "Marker")"});
+  EXPECT_EQ(
+      Check(),
+      Problems{
+          R"(package/Assets/Game/Flag.json: Flag: components[0].type: unknown type "Marker")"});
   EXPECT_EQ(Check(Testing::ModuleImageFile("first")), Problems{});
   Publish();
   EXPECT_FALSE(Types::All().contains("Marker")) << "the publisher's own process loads no module";
+}
+
+TEST_F(ContentCheckTest, AModuleThatCrashesTheLoaderIsRefusedByTheCheckThatOutlivesIt) {
+  const Path module = folder / "damaged.image";
+  for (const auto& [name, image, problem] : Testing::ModulesThatCrashTheLoader()) {
+    WriteFile(module, image);
+    Testing::Process check("quarn-content", {"check", source, "--module", module});
+    EXPECT_EQ(check.WaitForExit(), 1) << name;
+    EXPECT_THAT(check.Output(), HasSubstr(module.string() + ": loading it as a player would "))
+        << name;
+    EXPECT_THAT(check.Output(), HasSubstr(problem + "\n")) << name;
+  }
 }
 
 }  // namespace

@@ -8,9 +8,15 @@
 #include <set>
 #include <thread>
 
+#include "assets/asset_loader.h"
+#include "assets/hu_loader.h"
 #include "boot/services/g_util.h"
+#include "boot/services/game_setting.h"
+#include "content/package_builder.h"
 #include "engine/base/scope_guard.h"
+#include "engine/modules/metadata.h"
 #include "engine/package/bundle.h"
+#include "engine/package/package_manifest.h"
 #include "engine/render/image.h"
 #include "support/damaged_modules.h"
 #include "support/drawing.h"
@@ -22,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Engine;
 using namespace std::chrono_literals;
+using Quarn::GameFramework::AssetLoader;
+using Quarn::GameFramework::GameSetting;
+using Quarn::GameFramework::HuLoader;
 using Testing::Fault;
 using testing::HasSubstr;
 using testing::Not;
@@ -31,6 +40,11 @@ constexpr auto kLarge = "Assets/Large/noise.bytes";
 constexpr auto kStrings = "Assets/AaResources/LocStrings/cn.csv";
 constexpr auto kPopupColor = "#fff9ee";
 constexpr std::size_t kLargeBytes = 8 << 20;
+/// What a slow machine may add to the player's own limits.
+constexpr std::chrono::seconds kSlowMachine = 60s;
+/// The longest that the player may be silent while it waits for the network: four attempts at a
+/// bundle, each ended by 30 s of silence or of a trickle.
+constexpr std::chrono::seconds kLongestSilence = 4 * 30s + kSlowMachine;
 
 /// The real player, as a process on a phone platform, where it downloads everything.
 class PlayerUnderFaultsTest : public Testing::LaunchTest {
@@ -44,10 +58,35 @@ class PlayerUnderFaultsTest : public Testing::LaunchTest {
     Publish();
   }
 
+  /// Publishes, and then packs the package again with `bytes` at `path`, past what publish checks.
+  void PublishPastThePublisher(const std::string& path, const std::string& bytes) const {
+    Publish();
+    Quarn::Content::PackageBuilder builder;
+    builder.AddFolder(source / "package");
+    builder.Add(path, bytes);
+    for (const std::string& library : GameSetting::PatchedAOTAssemblyList()) {
+      builder.Add(HuLoader::AotMetaPath(library), Metadata::BlobOf(library));
+    }
+    const Path res = site.Folder() / "dev/1/res";
+    const auto write = [&](const std::string& name, const std::string& written) {
+      for (const char* platform : {"Android", "iOS"}) WriteFile(res / platform / name, written);
+    };
+    const std::string manifest =
+        builder.Build([&](const BundleInfo& bundle, const std::string& packed) {
+          write(bundle.FileName(), packed);
+        });
+    const std::string version = PackageManifest::VersionOf(manifest);
+    constexpr auto kPackage = AssetLoader::ResPackageAssetDefaultPackageName;
+    write(PackageManifest::FileName(kPackage, version), manifest);
+    write(PackageManifest::VersionFileName(kPackage), version);
+    EditStatus([&](Json& status) { status["ver_info"]["res_ver"] = version; });
+  }
+
   std::unique_ptr<Process> StartPlayer(std::vector<std::string> options = {}) const {
     options.insert(options.end(), {"--app", host.appFolder, "--data", host.dataFolder, "--platform",
                                    "ios", "--headless"});
-    return std::make_unique<Process>("quarn-player", options);
+    return std::make_unique<Process>("quarn-player", options,
+                                     Process::Options{.silence = kLongestSilence});
   }
 
   /// Polls at leisure, which leaves the processor to the player.
@@ -128,16 +167,13 @@ const std::vector<Target> kTargets = {
     // One attempt, with a time limit of 60 s.
     {"Manifest", "/Res_", "[ERR] UpdatePackageManifest failed", "the body is larger than 16 MiB",
      60s},
-    // Four attempts, each ended by 30 s of silence.
+    // Four attempts, each ended by 30 s of silence or of a trickle.
     {"Bundle", ".zip", "[ERR] operation:BundleDownloader error:cannot download the bundle",
      "has more than", 4 * 30s},
-    // One attempt, ended by 30 s of silence.
+    // One attempt, ended by 30 s of silence or of a trickle.
     {"Module", "/hu/", "[ERR] [AssetLoader] DownloadFile Fail", "the body is larger than 512 MiB",
      30s},
 };
-
-/// What a slow machine may add to the player's own limits.
-constexpr std::chrono::seconds kSlowMachine = 60s;
 
 /// What the log says of a fault, where that is the same for every target.
 const char* ReasonOf(Fault fault) {
@@ -182,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, LyingServerTest,
                                           testing::Values(Fault::Missing, Fault::ErrorCode,
                                                           Fault::CutShort, Fault::OneByteChanged,
                                                           Fault::HtmlPage, Fault::Endless,
-                                                          Fault::Untrusted)),
+                                                          Fault::Trickle, Fault::Untrusted)),
                          [](const auto& info) {
                            return std::get<0>(info.param).name + EnumName(std::get<1>(info.param));
                          });
@@ -199,9 +235,9 @@ TEST_F(PlayerUnderFaultsTest, AVersionOrDigestThatIsAPathLeadsNowhere) {
 }
 
 TEST_F(PlayerUnderFaultsTest, AStringTableThatInflatesTooFarEndsInThePopup) {
-  // Zeros, so that the bundle stays small and only its directory tells the size.
-  WriteSource("package/" + std::string(kStrings), std::string(Bundle::kLargestFile + 1, '\0'));
-  Publish();
+  // Zeros, so that the bundle stays small and only its directory tells the size. Publish refuses
+  // such a file.
+  PublishPastThePublisher(kStrings, std::string(Bundle::kLargestFile + 1, '\0'));
   ExpectToEndInTheContentPopup(
       *StartWatchedPlayer(), "in the bundle Assets/AaResources/LocStrings: it is 134217729 bytes");
   EXPECT_LT(fs::file_size(CachedBundleOf(kStrings)), 1 << 20);
@@ -248,6 +284,16 @@ TEST_F(PlayerUnderFaultsTest, ALaterLaunchFetchesOnlyWhatChangedOrWasDamaged) {
   EXPECT_EQ(Downloads(), first + 3);
 }
 
+TEST_F(PlayerUnderFaultsTest, ACachedModuleChangedUnderItsNameIsFetchedAgainAndNotMapped) {
+  ExpectToPlay();
+  const Path cached = *fs::directory_iterator(host.dataFolder / "hu");
+  // Were it mapped, it would crash the player.
+  WriteFile(cached, Testing::ModulesThatCrashTheLoader().front().image);
+  ExpectToPlay();
+  EXPECT_EQ(site.Requests("/hu/"), 2);
+  EXPECT_EQ(ReadFile(cached), ReadFile(Testing::ModuleImageFile("first")));
+}
+
 TEST_F(PlayerUnderFaultsTest, AKilledDownloadCostsOnlyWhatWasUnfinished) {
   PublishWithALargeBundle();
   const auto killWhen = [&](const std::string& stalled, const std::function<bool()>& moment) {
@@ -269,6 +315,21 @@ TEST_F(PlayerUnderFaultsTest, AKilledDownloadCostsOnlyWhatWasUnfinished) {
   EXPECT_EQ(site.Requests(BundleFileOf(kStrings)), 1);
   EXPECT_EQ(site.Requests(BundleFileOf(kLarge)), 2);
   EXPECT_FALSE(fs::exists(draft));
+}
+
+TEST_F(PlayerUnderFaultsTest, ADeepTreeBesideAStaleModuleGoesWithFewDescriptors) {
+  ExpectToPlay();
+  const Path deep = host.dataFolder / "hu/deep";
+  Testing::MakeDeepTree(deep, 3'000);
+  Publish("second");
+  rlimit usual{};
+  getrlimit(RLIMIT_NOFILE, &usual);
+  const rlimit tight{1'024, usual.rlim_max};
+  setrlimit(RLIMIT_NOFILE, &tight);
+  const ScopeGuard restored([&] { setrlimit(RLIMIT_NOFILE, &usual); });
+  ExpectToPlay("second");
+  EXPECT_FALSE(fs::exists(deep));
+  ExpectToPlay("second");
 }
 
 /// What may stand in the data folder where the player keeps a folder or a file of its own.
@@ -427,7 +488,10 @@ TEST_F(PlayerUnderFaultsTest, AnUnwritableOrFullDataFolderIsAnError) {
     player->WaitForOutput(line);
     prlimit(player->Id(), RLIMIT_FSIZE, &usual, nullptr);  // room for the screenshot
     ExpectToEndInThePopup(*player, line);
-    EXPECT_THAT(player->Output(), HasSubstr("File too large"));
+    // The storage is to blame, and not the network.
+    EXPECT_THAT(player->Output(), HasSubstr("the storage has no room for it (File too large)"));
+    EXPECT_THAT(player->Output(), HasSubstr("[SysPopup] shows \"存储空间不足\" for"));
+    EXPECT_THAT(player->Output(), Not(HasSubstr("网络异常")));
   }
   ExpectToPlay();
 

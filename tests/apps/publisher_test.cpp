@@ -1,9 +1,15 @@
 #include "content/publisher.h"
 
+#include <chrono>
 #include <fstream>
 
-#include "content/image_check.h"
+#include "assets/asset_loader.h"
+#include "content/content_check.h"
+#include "engine/base/format.h"
+#include "engine/base/text.h"
 #include "engine/render/image.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 
 #include "engine/net/http.h"
 #include "engine/package/package_manifest.h"
@@ -15,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Engine;
 using namespace Quarn::Content;
+using Quarn::GameFramework::AssetLoader;
 
 using PublisherTest = Testing::SiteTest;
 
@@ -79,39 +86,131 @@ TEST_F(PublisherTest, RefusesAModuleWhoseSharedObjectIsCutOrDamaged) {
     EXPECT_ERROR(Quarn::Content::Publish({source, module, site.Url(), folder}), Content, problem)
         << name;
   }
+  // Refused before it is read.
+  fs::resize_file(module, Http::kMaxBodyBytes + 1);
+  EXPECT_ERROR(Quarn::Content::Publish({source, module, site.Url(), folder}), Content,
+               "the module image has 536870913 bytes, and a player downloads at most 512 MiB");
+  EXPECT_EQ(ReadFile(site.Folder() / "status.json"), status);
+}
+
+TEST_F(PublisherTest, RefusesAModuleThatCrashesTheLoaderAndSaysHowItEnded) {
+  Publish();
+  const std::string status = ReadFile(site.Folder() / "status.json");
+  const Path module = folder / "damaged.image";
+  for (const auto& [name, image, problem] : Testing::ModulesThatCrashTheLoader()) {
+    WriteFile(module, image);
+    const std::optional<Error> refused =
+        Testing::ErrorOf([&] { Quarn::Content::Publish({source, module, site.Url(), folder}); });
+    ASSERT_TRUE(refused) << name;
+    EXPECT_THAT(refused->Message(),
+                testing::HasSubstr(module.string() + ": loading it as a player would "))
+        << name;
+    EXPECT_THAT(refused->Message(), testing::HasSubstr(problem)) << name;
+  }
   EXPECT_EQ(ReadFile(site.Folder() / "status.json"), status);
 }
 
 TEST_F(PublisherTest, ImagesThatThePlayerWouldRefuseAreRefusedTogetherBeforeAnythingIsWritten) {
   WriteSource("package/A/sound.svg", R"(<svg width="20" height="20"><circle r="9"/></svg>)");
   WriteSource("package/A/sound.png", Image({4, 4}).EncodePng());
-  WriteSource("package/A/dashes.svg",
-              R"(<svg width="100" height="100"><line x2="1000000" stroke="red" )"
-              R"(stroke-dasharray="0.01"/></svg>)");
+  WriteSource("package/A/cut.svg", "<svg width=\"20\"\n height=\"20\"><circle r=\"9\"");
+  WriteSource("package/A/notes.svg", "a text file\nnamed as a drawing");
+  WriteSource("package/A/used.svg",
+              "<svg width=\"20\" height=\"20\">\n<circle id=\"c\" r=\"9\"/>\n<use href=\"#c\"/>"
+              "</svg>");
   WriteSource("package/A/text.png", "not an image");
-  // Drawn twice as densely as usual where a texture record says so, and then too large.
+  // Drawn four times as densely as usual where a texture record says so, and then too large.
   WriteSource("app/Resources/UI/wide.svg", R"(<svg width="600" height="100"></svg>)");
   WriteSource("app/Resources/UI/wide.json",
               R"({"texture": {"file": "./wide.svg", "density": 16}})");
   const std::optional<Error> error = Testing::ErrorOf([&] { Publish(); });
   ASSERT_TRUE(error);
-  EXPECT_THAT(error->Message(),
-              testing::AllOf(
-                  testing::HasSubstr("package/A/dashes.svg: at density 2: bad image: drawing it"),
-                  testing::HasSubstr("package/A/text.png: bad image: it is not a PNG file"),
-                  testing::HasSubstr("app/Resources/UI/wide.svg: at density 16: bad image: it "
-                                     "is 9600 by 1600 pixels"),
-                  testing::Not(testing::HasSubstr("sound")),
-                  testing::Not(testing::HasSubstr("wide.svg: at density 2"))));
+  EXPECT_THAT(
+      error->Message(),
+      testing::AllOf(
+          testing::HasSubstr("package/A/cut.svg: at density 2: bad image: it is not an SVG file: "
+                             "line 2: unclosed token"),
+          testing::HasSubstr("package/A/notes.svg: at density 2: bad image: it is not an SVG "
+                             "file: line 1: syntax error"),
+          testing::HasSubstr("package/A/used.svg: at density 2: bad image: <use> is not drawn, "
+                             "on line 3"),
+          testing::HasSubstr("package/A/text.png: bad image: it is not a PNG file"),
+          testing::HasSubstr("app/Resources/UI/wide.svg: at density 16: bad image: it "
+                             "is 9600 by 1600 pixels"),
+          testing::Not(testing::HasSubstr("sound")),
+          testing::Not(testing::HasSubstr("wide.svg: at density 2"))));
   EXPECT_FALSE(fs::exists(host.appFolder / "StreamingAssets"));
   EXPECT_FALSE(fs::exists(site.Folder() / "status.json"));
 }
 
-TEST_F(PublisherTest, AnImageThatTakesMoreThanTheBudgetIsStopped) {
-  WriteSource("package/A/large.png", Image({4096, 4096}).EncodePng());
-  EXPECT_THAT(CheckImages(source, {.bytes = 8 << 20}),
-              testing::ElementsAre("package/A/large.png: decoding it took more than 8 MiB"));
-  EXPECT_THAT(CheckImages(source), testing::IsEmpty());
+TEST_F(PublisherTest, SvgFilesArePublishedDrawnAtEachDensityThatContentGivesThem) {
+  const std::string ring =
+      R"(<svg width="20" height="10"><circle cx="10" cy="5" r="4" fill="#ff0000"/></svg>)";
+  WriteSource("package/Art/ring.svg", ring);
+  WriteSource("package/Art/dense.json", R"({"texture": {"file": "./ring.svg", "density": 4}})");
+  WriteSource("app/Resources/UI/ring.svg", ring);
+  Publish();
+  const Image app = Image::Decode(ReadFile(host.appFolder / "Resources/UI/ring.svg"));
+  EXPECT_EQ(app.Size(), Vec2i(40, 20));
+  EXPECT_EQ(app.At(20, 10), (Color32{255, 0, 0, 255}));
+  EXPECT_FALSE(fs::exists(host.appFolder / "Resources/UI/ring@4x.svg"));
+
+  // The player reads them under the names that content gives them.
+  PassGate();
+  AssetLoader::Init();
+  Await(AssetLoader::UpdateResPackageAssets());
+  const auto load = [&](const std::string& path) {
+    const auto sprite = Await(AssetLoader::LoadAsset<Sprite>(AssetLoader::Global(), path));
+    return sprite ? sprite->GetTexture() : nullptr;
+  };
+  const auto dense = load("Art/dense.json");
+  ASSERT_TRUE(dense);
+  EXPECT_EQ(dense->Size(), Vec2i(80, 40));
+  EXPECT_EQ(dense->Density(), 4);
+  EXPECT_EQ(load("Art/ring.svg")->Size(), Vec2i(40, 20));
+}
+
+// Work that the library cannot stop once begun is stopped with its child.
+TEST_F(PublisherTest, ADrawingThatPassesTheChildsLimitsIsRefusedInBoundedTime) {
+  const auto svg = [](const std::string& body, int side) {
+    return Format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{0}">{1}</svg>)",
+                  side, body);
+  };
+  std::string rects;
+  for (int i = 0; i < 3000; ++i) {
+    rects += R"(<rect width="2048" height="2048" fill="#808080" fill-opacity="0.5"/>)";
+  }
+  std::string stops;
+  for (int i = 0; i < 20'000; ++i) stops += Format(R"(<stop offset="{0}"/>)", i / 20'000.0);
+  std::string shapes;
+  for (int i = 0; i < 10'000; ++i) shapes += R"x(<rect width="4" height="4" fill="url(#g)"/>)x";
+  WriteSource("package/A/rects.svg", svg(rects, 2048));
+  WriteSource(
+      "package/A/dashes.svg",
+      svg(R"(<line x1="10000000" x2="10000001" stroke="red" stroke-dasharray="0.1"/>)", 100));
+  WriteSource("package/A/stops.svg",
+              svg("<linearGradient id=\"g\">" + stops + "</linearGradient>" + shapes, 512));
+  // An ordinary icon draws.
+  WriteSource("package/A/ring.svg",
+              svg(R"(<circle cx="192" cy="192" r="150" fill="none" stroke="black" )"
+                  R"(stroke-width="40"/>)",
+                  384));
+  const auto started = std::chrono::steady_clock::now();
+  const Problems problems = CheckContent(source, {});
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+  ASSERT_EQ(problems.size(), 3U) << Join(problems, "\n");
+  const std::vector<std::string> stopped = {
+      "took more than 20 s", "took more than 10 s of the processor", "took more than 1024 MiB",
+      "more than the 1024 MiB that it may use"};
+  for (const std::string& line : problems) {
+    EXPECT_TRUE(std::ranges::any_of(stopped, [&](const std::string& limit) {
+      return line.find(limit) != std::string::npos;
+    })) << line;
+  }
+  EXPECT_THAT(problems, testing::ElementsAre(testing::StartsWith("package/A/dashes.svg: at "
+                                                                 "density 2: drawing it took"),
+                                             testing::StartsWith("package/A/rects.svg"),
+                                             testing::StartsWith("package/A/stops.svg")));
 }
 
 TEST_F(PublisherTest, MakesAnOutputFolderThatIsGivenRelatively) {

@@ -4,9 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +64,27 @@ TEST(RunnerFixture, DISABLED_WaitsAtTheGate) {
 }
 
 TEST(RunnerSleeper, DISABLED_Sleeps) { pause(); }
+
+TEST(RunnerSleeper, DISABLED_QuitsSlowly) {
+  // As the player does: a signal asks it to quit, which takes a while.
+  static std::atomic<bool> asked = false;
+  std::signal(SIGINT, [](int) { asked = true; });
+  std::puts("ready");
+  std::fflush(stdout);
+  while (!asked) std::this_thread::sleep_for(10ms);
+  std::this_thread::sleep_for(1s);
+}
+
+TEST(RunnerSleeper, DISABLED_StartsOneInATemporaryFolder) {
+  std::string folder = fs::temp_directory_path() / "quarn-test-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder.data()));
+  Process sleeper("quarn-tests", {"--gtest_filter=RunnerSleeper.DISABLED_QuitsSlowly",
+                                  "--gtest_also_run_disabled_tests"});
+  ASSERT_TRUE(sleeper.WaitForOutput("ready\n"));
+  std::printf("started %d in %s, and waits\n", sleeper.Id(), folder.c_str());
+  std::fflush(stdout);
+  pause();
+}
 
 /// Whether `id` still runs: it is neither gone nor ended and waiting to be reaped.
 bool Runs(pid_t id) {
@@ -145,7 +169,31 @@ TEST(TestRunnerTest, ReportsDisabledTestsAsGtestDoesAndRunsNone) {
   EXPECT_THAT(run.Output(), Not(HasSubstr("[ RUN")));
   EXPECT_THAT(run.Output(), HasSubstr("[ DISABLED ] RunnerFixture.DISABLED_Hangs\n"));
   EXPECT_THAT(run.Output(), HasSubstr("[==========] 0 tests ran."));
-  EXPECT_THAT(run.Output(), HasSubstr("\n  YOU HAVE 9 DISABLED TESTS\n"));
+  EXPECT_THAT(run.Output(), HasSubstr("\n  YOU HAVE 11 DISABLED TESTS\n"));
+}
+
+TEST(TestRunnerTest, ASignalToTheRunAloneEndsWhatTheTestStartedAndItsTemporaryFolder) {
+  Process run("quarn-tests", {"--gtest_filter=RunnerSleeper.*Folder",
+                              "--gtest_also_run_disabled_tests", "--timeout=8"});
+  ASSERT_TRUE(run.WaitForOutput(", and waits\n")) << run.Output();
+  std::istringstream started(Lines(run.Output(), "started ").at(0).substr(8));
+  pid_t sleeper = 0;
+  std::string in, folder;
+  started >> sleeper >> in >> folder;
+  folder.pop_back();  // its comma
+  ASSERT_TRUE(fs::is_directory(folder)) << folder;
+
+  const auto signalled = std::chrono::steady_clock::now();
+  run.Signal(SIGINT);
+  EXPECT_EQ(run.WaitForExit(), 128 + SIGINT) << run.Output();
+  // The sleeper takes a second to quit once it has the signal. Without it, the test would be
+  // killed for its silence after eight, and the sleeper after ten more.
+  EXPECT_LT(std::chrono::steady_clock::now() - signalled, 5s) << "the signal did not reach it";
+  EXPECT_FALSE(Runs(sleeper)) << "what the test started outlives the run";
+  EXPECT_FALSE(fs::exists(folder)) << "the test's temporary folder outlives the run";
+  EXPECT_THAT(run.Output(),
+              HasSubstr("[  FAILED  ] RunnerSleeper.DISABLED_StartsOneInATemporaryFolder "
+                        "(ended by signal 2, "));
 }
 
 TEST(TestRunnerTest, RepeatsAndShufflesTheWholeRunByTheSeed) {
@@ -166,6 +214,17 @@ TEST(TestRunnerTest, RepeatsAndShufflesTheWholeRunByTheSeed) {
   std::vector<std::vector<std::string>> others;
   for (const char* seed : {"1", "2", "3"}) others.push_back(order(seed));
   EXPECT_THAT(others, testing::Contains(Not(first))) << "no seed changes the order";
+}
+
+TEST(TestRunnerTest, ItsHelpFollowsGtestsWithTheProcessOfEachTestAndItsLimit) {
+  Process help("quarn-tests", {"--help"});
+  EXPECT_EQ(help.WaitForExit(), 0);
+  EXPECT_THAT(help.Output(), HasSubstr("--gtest_filter=POSITIVE_PATTERNS"));
+  EXPECT_THAT(help.Output(), HasSubstr("each selected test runs in a child process"));
+  EXPECT_THAT(help.Output(),
+              HasSubstr("--timeout=SECONDS\n      Kill a test that writes nothing for this long, "
+                        "from 1 to 86400; 300 by default."));
+  EXPECT_THAT(help.Output(), Not(HasSubstr("[ RUN")));
 }
 
 TEST(TestRunnerTest, RefusesWhatItCannotDo) {

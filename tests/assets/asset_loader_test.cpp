@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/download_progress.h"
+#include "engine/base/scope_guard.h"
 #include "engine/host/preferences.h"
 #include "engine/package/packages.h"
 #include "engine/scene/template.h"
@@ -193,12 +194,41 @@ TEST_F(PackageTest, CleansTheCacheEverySeventhDay) {
 
   updateOnDay(6);
   EXPECT_TRUE(fs::exists(old));
-  updateOnDay(7);
+  // However deep, with few descriptors to spare.
+  const Path deep = host.dataFolder / "packages/Res/bundles/deep";
+  Testing::MakeDeepTree(deep, 12'000);
+  {
+    const Testing::SpareDescriptors few(64);
+    updateOnDay(7);
+  }
   EXPECT_FALSE(fs::exists(old));
+  EXPECT_FALSE(fs::exists(deep));
   EXPECT_EQ(std::distance(fs::directory_iterator(host.dataFolder / "packages/Res/manifests"), {}),
             1);
   EXPECT_EQ(site.Requests(BundleFileOf(kLeg)), 1) << "a bundle in use stays";
   EXPECT_THAT(Preferences::GetString("LastClearDate"), testing::EndsWith("March 2026"));
+}
+
+TEST_F(PackageTest, ACleaningThatFailsIsLoggedAndTriedAgainAtTheNextLaunch) {
+  host.SetPlatform(Platform::Android);
+  const DateTime first = std::chrono::sys_days(2026y / 3 / 1) + 12h;
+  const auto updateOnDay = [&](int day) {
+    host.wallClock = [=] { return first + std::chrono::days(day); };
+    UpdatePackage();
+  };
+  updateOnDay(0);
+  const Path stuck = host.dataFolder / "packages/Res/bundles/stuck";
+  WriteFile(stuck, "");
+  if (!Testing::SetImmutable(stuck, true)) GTEST_SKIP() << "the file system cannot fix a file";
+  {
+    const ScopeGuard unfixed([&] { Testing::SetImmutable(stuck, false); });
+    updateOnDay(7);
+    EXPECT_EQ(Logged("ClearObsoletedCache failed: cannot remove " + stuck.string()), 1);
+    EXPECT_THAT(Preferences::GetString("LastClearDate"), testing::HasSubstr("01 March"));
+  }
+  updateOnDay(8);
+  EXPECT_FALSE(fs::exists(stuck));
+  EXPECT_THAT(Preferences::GetString("LastClearDate"), testing::HasSubstr("09 March"));
 }
 
 TEST_F(PackageTest, TheOtherPlayModesNeedNoServer) {

@@ -73,7 +73,7 @@ TEST_F(RunnerTest, APhoneShowsTheDownloadAndRetriesItAfterThePopup) {
   StepUntilPopup();
   EXPECT_THAT(Scenes::FindComponent<LoadingObject>()->LabelList.at(0)->Text(),
               testing::StartsWith("下载 0.0%  剩余 "));
-  EXPECT_EQ(Logged("operation:BundleDownloader error:cannot download the bundle"), 1);
+  EXPECT_EQ(Logged("[ERR] operation:BundleDownloader error:cannot download the bundle"), 1);
 
   site.Mend();
   ClickRetry();
@@ -89,10 +89,10 @@ TEST_F(RunnerTest, RetryGoesOnOnceTheServerIsBack) {
   site.Start();
   site.Break("/Res_", Fault::Missing, 1);
   ClickRetry();
-  StepUntil([&] { return Logged("UpdatePackageManifest failed") == 1; });
+  StepUntil([&] { return Logged("[ERR] UpdatePackageManifest failed") == 1; });
   site.Break("/hu/", Fault::CutShort, 1);
   ClickRetry();
-  StepUntil([&] { return Logged("DownloadFile Fail") == 1; });
+  StepUntil([&] { return Logged("[ERR] [AssetLoader] DownloadFile Fail") == 1; });
   ClickRetry();
   StepUntilPlaying();
   EXPECT_EQ(Logged("GameLoopRunner state"), 0) << "each step answers its own failure";
@@ -148,7 +148,7 @@ TEST_F(RunnerTest, AFailedStartRunsAgainOrIsTornDownOnceItsSceneExists) {
   EXPECT_FALSE(Scenes::FindComponent<LoadingObject>());
   VerInfo::Start["code_hash"] = VerInfo::Start["code_hash_hybrid"];
   ClickRetry();
-  StepUntil([&] { return Logged("the entry failed") == 1; });
+  StepUntil([&] { return Logged("state Start failed: GeneralError: the entry failed") == 1; });
   EXPECT_EQ(Logged("StateSplashScreen"), 1);
 
   const Ref<SceneObject> halfStarted = Scenes::Find("Game");
@@ -171,7 +171,9 @@ TEST_F(RunnerTest, TheFailureStepBlamesTheNetworkOnlyForWhatIsNotWrongContent) {
   site.Start();
   ClickRetry();
   StepUntil([&] { return title() == "资源错误"; });
-  EXPECT_EQ(Logged("the entry's content is wrong"), 1);
+  EXPECT_EQ(Logged("state Start failed: ContentError: the entry's content is wrong"), 1);
+  EXPECT_EQ(Logged("[SysPopup] shows \"资源错误\" for ContentError: the entry's content is wrong"),
+            1);
 
   Preferences::SetInt("EntryFails", 0);
   ClickRetry();

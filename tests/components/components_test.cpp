@@ -25,7 +25,7 @@ class ComponentsTest : public Testing::SimBuildTest {
 };
 
 TEST_F(ComponentsTest, AColliderFollowsTheVisiblePixelsOfItsSprite) {
-  WriteResource("ring.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+  WriteDrawnSvg("ring.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
     <circle cx="50" cy="50" r="35" fill="none" stroke="#ffffff" stroke-width="20"/></svg>)");
   const auto ring = SpawnAs<Collider2D>(R"({"position": [10, 0, 3], "scale": [2, 2], "components": [
     {"type": "SpriteRenderer", "sprite": "ring.svg"}, {"type": "PolygonCollider2D"}]})");

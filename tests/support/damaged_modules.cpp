@@ -47,10 +47,52 @@ std::string WithSegment(const std::string& bytes, std::uint32_t type,
   return Edited<Segment>(bytes, last, edit);
 }
 
+/// With the value of the first entry of the dynamic section with this tag changed.
+std::string WithDynamicEntry(const std::string& bytes, std::int64_t tag,
+                             const std::function<void(ElfW(Dyn) &)>& edit) {
+  Header header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  for (std::size_t i = 0; i < header.e_phnum; ++i) {
+    Segment segment;
+    std::memcpy(&segment, bytes.data() + header.e_phoff + i * sizeof(Segment), sizeof segment);
+    if (segment.p_type != PT_DYNAMIC) continue;
+    for (std::size_t at = segment.p_offset; at < segment.p_offset + segment.p_filesz;
+         at += sizeof(ElfW(Dyn))) {
+      ElfW(Dyn) entry;
+      std::memcpy(&entry, bytes.data() + at, sizeof entry);
+      if (entry.d_tag == tag) return Edited<ElfW(Dyn)>(bytes, at, edit);
+    }
+  }
+  throw Error(ErrorKind::MissingKey, Format("the module has no dynamic entry {0}", tag));
+}
+
+std::string Whole() { return std::string(ModuleImage::Unpack(ReadFile(ModuleImageFile("first")))); }
+
 }  // namespace
 
+std::vector<DamagedModule> ModulesThatCrashTheLoader() {
+  const std::string whole = Whole();
+  const auto farAway = [](ElfW(Dyn) & entry) { entry.d_un.d_ptr += std::uint64_t{1} << 40; };
+  std::vector<DamagedModule> damaged = {
+      {"StringTableFarAway", WithDynamicEntry(whole, DT_STRTAB, farAway),
+       "ended with signal 11 (Segmentation fault)"},
+      {"SymbolTableFarAway", WithDynamicEntry(whole, DT_SYMTAB, farAway),
+       "ended with signal 11 (Segmentation fault)"},
+      {"HashTableFarAway", WithDynamicEntry(whole, DT_GNU_HASH, farAway),
+       "ended with signal 11 (Segmentation fault)"},
+      {"RelocationsOfAnotherKind",
+       WithDynamicEntry(whole, DT_PLTREL, [](ElfW(Dyn) & entry) { entry.d_un.d_val = DT_REL; }),
+       "Assertion `info[DT_PLTREL]->d_un.d_val == DT_RELA' failed!"},
+      {"RelocationsOfAnotherSize",
+       WithDynamicEntry(whole, DT_RELAENT, [](ElfW(Dyn) & entry) { entry.d_un.d_val = 1; }),
+       "Assertion `info[DT_RELAENT]->d_un.d_val == sizeof (ElfW(Rela))' failed!"},
+  };
+  for (DamagedModule& module : damaged) module.image = ModuleImage::Pack(module.image);
+  return damaged;
+}
+
 std::vector<DamagedModule> DamagedModules() {
-  const std::string whole = std::string(ModuleImage::Unpack(ReadFile(ModuleImageFile("first"))));
+  const std::string whole = Whole();
   const std::size_t size = whole.size();
   std::string noise(4096, '\0');
   std::ranges::generate(noise, std::independent_bits_engine<std::mt19937, 8, unsigned>());

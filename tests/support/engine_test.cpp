@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "content/svg_drawing.h"
 #include "engine/base/scope_guard.h"
 #include "engine/content/asset_source.h"
 #include "engine/host/frame_loop.h"
 #include "engine/host/time.h"
+#include "engine/render/texture.h"
 #include "engine/scene/template.h"
 
 namespace Testing {
@@ -76,6 +78,15 @@ void EngineTest::WriteResource(const std::string& path, const std::string& bytes
   WriteFile(host.appFolder / "Resources" / path, bytes);
 }
 
+void EngineTest::WriteDrawnSvg(const std::string& path, const std::string& svg,
+                               std::initializer_list<int> densities) const {
+  WriteResource(path, Quarn::Content::DrawSvg(svg, Texture::kDefaultSvgDensity).EncodePng());
+  for (const int density : densities) {
+    WriteResource(Texture::DrawingOf(path, density),
+                  Quarn::Content::DrawSvg(svg, density).EncodePng());
+  }
+}
+
 Ref<SceneObject> EngineTest::Spawn(const std::string& json, const Ref<SceneObject>& parent) {
   return Template::FromFile({"Spawned.json", json, BuiltInResources()})->Instantiate(parent);
 }
@@ -129,6 +140,29 @@ bool SetImmutable(const Engine::Path& path, bool immutable) {
   flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
   return ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
 }
+
+void MakeDeepTree(const Engine::Path& top, int levels) {
+  std::filesystem::create_directories(top);
+  int level = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int made = 0; made < levels && level >= 0; ++made) {
+    close(openat(level, "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    mkdirat(level, "level", 0755);
+    const int deeper = openat(level, "level", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(level);
+    level = deeper;
+  }
+  ASSERT_GE(level, 0) << "cannot make a tree " << levels << " levels deep in " << top;
+  close(level);
+}
+
+SpareDescriptors::SpareDescriptors(int spare) {
+  getrlimit(RLIMIT_NOFILE, &usual_);
+  const auto open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+  const rlimit tight{static_cast<rlim_t>(open + spare), usual_.rlim_max};
+  setrlimit(RLIMIT_NOFILE, &tight);
+}
+
+SpareDescriptors::~SpareDescriptors() { setrlimit(RLIMIT_NOFILE, &usual_); }
 
 std::map<std::string, std::string> DoublingTemplates(const std::string& prefix) {
   std::map<std::string, std::string> files = {{"T30.json", "{}"}};

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <functional>
 #include <map>
@@ -46,6 +47,9 @@ class EngineTest : public testing::Test {
 
   /// Writes a built-in resource.
   void WriteResource(const std::string& path, const std::string& bytes) const;
+  /// Writes a built-in SVG file as publishing leaves it: drawn at 2 and at each of `densities`.
+  void WriteDrawnSvg(const std::string& path, const std::string& svg,
+                     std::initializer_list<int> densities = {}) const;
   /// Instantiates a template given as JSON.
   static Engine::Ref<Engine::SceneObject> Spawn(
       const std::string& json, const Engine::Ref<Engine::SceneObject>& parent = {});
@@ -76,6 +80,23 @@ std::optional<Engine::Error> ErrorOf(const std::function<void()>& action);
 /// Sets or clears the flag that keeps even root from changing a file or a folder; false where the
 /// file system has no such flag.
 bool SetImmutable(const Engine::Path& path, bool immutable);
+
+/// A chain of `levels` folders, each named "level" and holding a file beside the next, below `top`,
+/// which must not be there yet. It is made through descriptors, since its paths may be longer than
+/// the system takes.
+void MakeDeepTree(const Engine::Path& top, int levels);
+
+/// Holds this process to `spare` descriptors more than it has open, for as long as it lives.
+class SpareDescriptors {
+ public:
+  explicit SpareDescriptors(int spare);
+  ~SpareDescriptors();
+  SpareDescriptors(const SpareDescriptors&) = delete;
+  SpareDescriptors& operator=(const SpareDescriptors&) = delete;
+
+ private:
+  rlimit usual_{};
+};
 
 /// Templates by file name, "T0.json" to "T30.json", each but the last naming the next twice, so
 /// that the first would make 2^31 - 1 objects. `prefix` stands before the name of the next one.

@@ -9,7 +9,7 @@ SimBuildTest::SimBuildTest()
   host.app.layers = {"Default", "UI", "Entity"};
   host.app.sortingLayers = {"Default", "SBS_Entity", "SBSTop"};
   settings.EntityLayerMaskName = "Entity";
-  WriteResource("square.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+  WriteDrawnSvg("square.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
     <rect width="100" height="100" fill="#ffffff"/></svg>)");
 }
 

@@ -29,6 +29,17 @@ void SendHalf(httplib::Response& response, const std::string& bytes, bool stalls
   response.set_content_provider(bytes.size(), kBytes, send);
 }
 
+/// Promises all of `bytes` and sends them at 1.1 bytes a second, for as long as the client waits.
+void Trickle(httplib::Response& response, const std::string& bytes) {
+  const auto send = [=](std::size_t offset, std::size_t /*length*/, httplib::DataSink& sink) {
+    for (auto waited = 0ms; waited < 900ms && sink.is_writable(); waited += 10ms) {
+      std::this_thread::sleep_for(10ms);
+    }
+    return sink.is_writable() && sink.write(bytes.data() + offset, 1);
+  };
+  response.set_content_provider(bytes.size(), kBytes, send);
+}
+
 }  // namespace
 
 Site::Site(Path folder) : folder_(std::move(folder)) {
@@ -93,6 +104,9 @@ void Site::Misbehave(const httplib::Request& request, httplib::Response& respons
     case Fault::CutShort:
     case Fault::Stalled:
       SendHalf(response, ReadFile(file), fault_ == Fault::Stalled);
+      break;
+    case Fault::Trickle:
+      Trickle(response, ReadFile(file));
       break;
     case Fault::OneByteChanged: {
       std::string bytes = ReadFile(file);

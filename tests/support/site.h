@@ -30,11 +30,13 @@ enum class Fault {
   HtmlPage,
   Endless,
   Stalled,
+  /// Sends the file a byte at a time, a little faster than one a second.
+  Trickle,
   /// Redirects to the right file on a server whose certificate nobody vouches for.
   Untrusted,
 };
 ENGINE_ENUM_NAMES(Fault, Missing, ErrorCode, CutShort, OneByteChanged, HtmlPage, Endless, Stalled,
-                  Untrusted);
+                  Trickle, Untrusted);
 
 /// A folder served on loopback by the real content server, which can be made to misbehave.
 class Site {

@@ -3,12 +3,18 @@
 // runs in a child process of this program, with a filter that selects only that test. Its output
 // is shown as it comes, without the frame that gtest puts around one test. A test that writes
 // nothing for --timeout=SECONDS (300 by default), or runs for three times that long, is killed with
-// the processes that it started, and the run goes on with the next test. A run of one test, a
-// listing and the help stay in this process.
+// the processes that it started, and the run goes on with the next test. A signal that ends the run
+// reaches the test's process and what it started, the run waits for them, and then removes the
+// temporary folder that it gave them. A run of one test, a listing and the help stay in this
+// process.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,10 +24,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/base/error.h"
@@ -36,6 +45,8 @@ constexpr int kLifetimeInSilences = 3;
 constexpr long long kLongestSilence = 86'400;
 constexpr std::string_view kLimitFlag = "--timeout=";
 constexpr int kMaxRandomSeed = 99'999;  // gtest's range of seeds
+/// How long what a test started may take to end once a signal has ended the run.
+constexpr seconds kLastWords{10};
 
 struct Test {
   std::string suite;
@@ -57,11 +68,79 @@ struct Run {
 
 /// The process of the test that runs now, whose group a signal that ends the run reaches too.
 std::atomic<pid_t> g_child{0};
+/// The signal that ends the run, once one has come.
+std::atomic<int> g_stop{0};
 
-void PassOnAndEnd(int signal) {
+void PassOn(int signal) {
+  g_stop = signal;
   if (const pid_t child = g_child.load(); child > 0) kill(-child, signal);
+}
+
+/// The folder that the tests' processes are given for their temporary files.
+std::filesystem::path g_temporary;
+
+void MakeTemporaryFolder() {
+  std::string pattern = std::filesystem::temp_directory_path() / "quarn-run-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    std::perror("the run's temporary folder");
+    std::exit(EXIT_FAILURE);
+  }
+  g_temporary = pattern;
+  setenv("TMPDIR", pattern.c_str(), 1);
+}
+
+void RemoveTemporaryFolder() {
+  std::error_code ignored;
+  if (!g_temporary.empty()) std::filesystem::remove_all(g_temporary, ignored);
+}
+
+/// The processes that are this one's children, those that it took in once their parent ended
+/// among them.
+std::vector<pid_t> Children() {
+  std::ifstream list("/proc/self/task/" + std::to_string(getpid()) + "/children");
+  std::vector<pid_t> children;
+  for (pid_t child = 0; list >> child;) children.push_back(child);
+  return children;
+}
+
+/// Gives `child` the signal, and its group too unless that is this process's own.
+void SignalWithItsGroup(pid_t child, int signal) {
+  const pid_t group = getpgid(child);
+  kill(group > 0 && group != getpgrp() ? -group : child, signal);
+}
+
+/// Once a test's process has ended, what it started that still runs has become this process's
+/// child. After a signal each of them, and its group, has it as well, and is waited for; those
+/// that outlive `kLastWords` are killed, with whatever they started in turn.
+void AwaitWhatTheTestStarted(int signal) {
+  for (const pid_t child : Children()) SignalWithItsGroup(child, signal);
+  const auto end = steady_clock::now() + kLastWords;
+  while (waitpid(-1, nullptr, WNOHANG) >= 0 && steady_clock::now() < end) {
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  for (std::vector<pid_t> left; !(left = Children()).empty();) {
+    for (const pid_t child : left) SignalWithItsGroup(child, SIGKILL);
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+}
+
+/// Ends the run as the signal that came would have, once everything that it started has ended.
+void EndIfStopped() {
+  const int signal = g_stop.load();
+  if (signal == 0) return;
+  AwaitWhatTheTestStarted(signal);
+  RemoveTemporaryFolder();
+  std::fflush(stdout);
   std::signal(signal, SIG_DFL);
   std::raise(signal);
+}
+
+/// Between tests, reaps what an earlier one left behind and has ended since.
+void ReapEnded() {
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
 }
 
 std::string Count(std::size_t count, std::string_view noun) {
@@ -104,17 +183,25 @@ Testing::Process::Options Bounded(const Run& run) {
           .group = true};
 }
 
+/// Makes `child` the process that a signal reaches, even one that came while it was started.
+void Follow(const Testing::Process& child) {
+  g_child = child.Id();
+  if (const int signal = g_stop.load(); signal != 0) kill(-child.Id(), signal);
+}
+
 /// The tests that `arguments` select, as the listing gives them.
 std::vector<Test> SelectedTests(const Run& run, const std::vector<std::string>& arguments) {
   std::vector<std::string> listing = arguments;
   listing.emplace_back("--gtest_list_tests");
   Testing::Process lister(kSelf, listing, Bounded(run));
-  g_child = lister.Id();
+  Follow(lister);
   const int exitCode = lister.WaitForExit();
   g_child = 0;
+  EndIfStopped();
   if (exitCode != 0 || lister.PassedLimit() != Testing::Process::Limit::None) {
     std::fputs(lister.Output().c_str(), stderr);
     std::fprintf(stderr, "The listing of the tests failed.\n");
+    RemoveTemporaryFolder();
     std::exit(EXIT_FAILURE);
   }
   std::vector<Test> tests;
@@ -218,7 +305,7 @@ Verdict RunAlone(const Run& run, const Test& test) {
   TestOutput output(name);
   try {
     Testing::Process child(kSelf, own, Bounded(run));
-    g_child = child.Id();
+    Follow(child);
     while (child.ReadMore()) output.Add(child.TakeOutput());
     output.Finish();
     const int exitCode = child.WaitForExit();
@@ -250,6 +337,8 @@ Verdict RunAlone(const Run& run, const Test& test) {
                 name.c_str(), static_cast<long long>(ms));
   }
   std::fflush(stdout);
+  EndIfStopped();
+  ReapEnded();
   return !failure.empty() ? Verdict::Failed : output.Skipped() ? Verdict::Skipped : Verdict::Passed;
 }
 
@@ -354,7 +443,10 @@ int RunEachAlone(const std::vector<std::string>& arguments) {
     return EXIT_FAILURE;
   }
   const Run run = ReadRun(arguments);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, PassOnAndEnd);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, PassOn);
+  // What a test starts comes to this process once the test's own has ended, to be waited for.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  MakeTemporaryFolder();
   std::vector<Test> tests = SelectedTests(run, arguments);
 
   const int repeat = GTEST_FLAG_GET(repeat);
@@ -370,7 +462,28 @@ int RunEachAlone(const std::vector<std::string>& arguments) {
     }
     passed = RunEachOnce(run, tests) && passed;
   }
+  RemoveTemporaryFolder();
   return passed ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+/// What this program adds to gtest's help, which it follows.
+void PrintOwnHelp() {
+  std::printf(
+      "\n"
+      "Each test in a process of its own:\n"
+      "  Unless the filter names a single test, each selected test runs in a child process\n"
+      "  with a filter of its own, as CTest runs it, and its output is shown as it comes.\n"
+      "  A test that writes nothing for the limit below, or runs for three times as long, is\n"
+      "  killed with the processes that it started, and the run goes on with the next test.\n"
+      "  Ctrl-C reaches the test and what it started, and the run waits for them before it\n"
+      "  ends and removes the temporary folder that it gave them.\n"
+      "\n"
+      "  --timeout=SECONDS\n"
+      "      Kill a test that writes nothing for this long, from 1 to %lld; %lld by default.\n"
+      "\n"
+      "  --gtest_repeat and --gtest_shuffle act on the whole run. --gtest_output needs a run of\n"
+      "  one test; for a report on many, give CTest --output-junit FILE.\n",
+      kLongestSilence, static_cast<long long>(kDefaultSilence.count()));
 }
 
 }  // namespace
@@ -381,6 +494,10 @@ int main(int argc, char** argv) {
   // A run of one test is already alone, and so is each child of a run of many.
   const std::string filter = GTEST_FLAG_GET(filter);
   const bool one = !filter.empty() && filter.find_first_of("*?:-") == std::string::npos;
-  if (one || GTEST_FLAG_GET(list_tests) || AsksForHelp(argc, argv)) return RUN_ALL_TESTS();
+  if (AsksForHelp(argc, argv)) {
+    PrintOwnHelp();
+    return RUN_ALL_TESTS();
+  }
+  if (one || GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   return RunEachAlone(arguments);
 }

@@ -88,10 +88,12 @@ TEST_F(PopupsTest, TakesItsAnswerOnlyAfterEnteringEvenWhileTimeStandsStill) {
   EXPECT_EQ(answer.Result(), PopupResult::Cancel);
 }
 
-TEST_F(PopupsTest, AFailureOfContentGetsTheContentErrorAndAnyOtherTheNetworkOne) {
+TEST_F(PopupsTest, AFailureOfContentOrStorageGetsItsOwnErrorAndAnyOtherTheNetworkOne) {
   const std::vector<std::pair<Error, std::string>> cases = {
       {{ErrorKind::Content, "Tree.png: bad image"},
        "资源错误|游戏资源有误，请稍后重试。|退出游戏|重试|"},
+      {{ErrorKind::Storage, "cannot write a.zip: the storage has no room for it"},
+       "存储空间不足|设备存储空间不足，请清理空间后重试。|退出游戏|重试|"},
       {{ErrorKind::WebRequest, "Failed to connect"},
        "网络异常|资源更新失败，请检查网络后重试。|退出游戏|重试|"},
       {{ErrorKind::Format, "the status is not JSON"},
@@ -101,6 +103,9 @@ TEST_F(PopupsTest, AFailureOfContentGetsTheContentErrorAndAnyOtherTheNetworkOne)
     auto answer = popup->OpenErrFor(failure);
     LetItEnter();
     EXPECT_EQ(Shown(), shown);
+    // The log says which popup it was, and why.
+    const std::string title = shown.substr(0, shown.find('|'));
+    EXPECT_EQ(Logged(Format("[SysPopup] shows \"{0}\" for {1}", title, failure.Summary())), 1);
     Click(kCancel);
     EXPECT_EQ(answer.Result(), PopupResult::Cancel);
   }

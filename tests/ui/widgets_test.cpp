@@ -49,7 +49,7 @@ class WidgetsTest : public Testing::CanvasTest {
   /// Writes a picture of one colour, 50 by 50, and answers the JSON that refers to it.
   std::string SolidTexture(const std::string& color) const {
     const std::string name = color.substr(1) + ".svg";
-    WriteResource(name, R"(<svg width="50" height="50"><rect width="50" height="50" fill=")" +
+    WriteDrawnSvg(name, R"(<svg width="50" height="50"><rect width="50" height="50" fill=")" +
                             color + R"("/></svg>)");
     return '"' + name + '"';
   }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/base/console.h"
+#include "engine/base/scope_guard.h"
 #include "engine/base/text.h"
 #include "engine/host/time.h"
 
@@ -15,6 +16,8 @@ namespace {
 std::atomic<LogLevel> minimumLevel = LogLevel::Debug;
 std::mutex mutex;
 std::shared_ptr<LogSink> configuredSink;
+/// While the logger writes an event to the console, whose listeners hear it.
+thread_local bool writingToConsole = false;
 
 std::shared_ptr<LogSink> CurrentSink() {
   const std::scoped_lock lock(mutex);
@@ -41,6 +44,8 @@ void EmitToConsole(const LogEvent& event) {
   static constexpr std::array kTags = {"VRB", "DBG", "INF", "WRN", "ERR", "FTL"};
   const std::string line = Engine::Format(
       "[{0}] {1}", Engine::At(kTags, static_cast<int>(event.level)), event.Render(false));
+  const bool nested = std::exchange(writingToConsole, true);
+  const Engine::ScopeGuard done([&] { writingToConsole = nested; });
   if (event.level >= LogLevel::Error) {
     Engine::Console::Error(line);
   } else if (event.level == LogLevel::Warning) {
@@ -67,6 +72,12 @@ void Log::Write(LogLevel level, std::string_view message, const Engine::FormatAr
   if (level < minimumLevel) return;
   const LogEvent event{Engine::Time::Wall(), level, message, values, error};
   EmitToConsole(event);
+  if (const std::shared_ptr<LogSink> sink = CurrentSink()) sink->Emit(event);
+}
+
+void Log::FromConsole(LogLevel level, const std::string& line) {
+  if (level < minimumLevel || writingToConsole) return;
+  const LogEvent event{Engine::Time::Wall(), level, line, {}, nullptr};
   if (const std::shared_ptr<LogSink> sink = CurrentSink()) sink->Emit(event);
 }
 

@@ -75,6 +75,10 @@ void Fatal(std::string_view message, const Values&... values) {
   Write(LogLevel::Fatal, message, {Engine::FormatArg(values)...});
 }
 
+/// A line that the engine wrote to the console, for the sink alone since the console has it. The
+/// lines that the logger itself writes to the console are not taken again.
+void FromConsole(LogLevel level, const std::string& line);
+
 /// From now on events of `minimum` and above go to the console and to `sink`.
 void Configure(LogLevel minimum, std::shared_ptr<LogSink> sink);
 /// Flushes and closes the log file. Later events reach the console only.

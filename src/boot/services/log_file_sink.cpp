@@ -53,8 +53,8 @@ std::string LineOf(const LogEvent& event, std::uintmax_t limit) {
 
 }  // namespace
 
-LogFileSink::LogFileSink(Engine::Path path)
-    : path_(std::move(path)), folder_(Engine::OwnFolder::Given(path_.parent_path())) {
+LogFileSink::LogFileSink(Engine::OwnFolder folder, std::string name)
+    : folder_(std::move(folder)), path_(folder_.Where() / name) {
   const std::vector<int> sequences = Sequences();
   Open(sequences.empty() ? 0 : sequences.back());
   syncer_ = std::jthread([this](const std::stop_token& stop) { SyncEverySecond(stop); });

@@ -21,13 +21,16 @@ class LogFileSink : public LogSink {
   static constexpr std::uintmax_t kFileSizeLimit = 10'485'760;
   static constexpr std::size_t kFilesKept = 5;
 
-  /// Continues the newest file of that name. One that cannot be opened is an I/O error. What
-  /// stands in the place of a file of its own and is not one is removed first.
-  explicit LogFileSink(Engine::Path path);
+  /// Continues the newest file called `name` in `folder`, which it reaches through the folder's
+  /// descriptor alone. One that cannot be opened is an I/O error. What stands in the place of a
+  /// file of its own and is not one is removed first.
+  LogFileSink(Engine::OwnFolder folder, std::string name);
   ~LogFileSink() override;
 
   /// A failure to write is reported on the console, once.
   void Emit(const LogEvent& event) override;
+
+  const Engine::OwnFolder& Folder() const { return folder_; }
 
  private:
   Engine::Path FileOf(int sequence) const;
@@ -37,8 +40,8 @@ class LogFileSink : public LogSink {
   void Append(std::string_view line);
   void SyncEverySecond(const std::stop_token& stop);
 
-  Engine::Path path_;
   Engine::OwnFolder folder_;
+  Engine::Path path_;
   std::mutex mutex_;
   int file_ = -1;
   int sequence_ = 0;

@@ -59,12 +59,12 @@ void LogMgr::InitLog() {
   const fs::path folder = host.dataFolder / "Logs";
   // What the engine catches, such as a shader that does not compile, reaches the file too.
   Engine::Console::AddListener(HandleLog);
-  std::optional<Engine::OwnFolder> logs;
+  std::shared_ptr<LogFileSink> sink;
   try {
-    logs = Engine::OwnFolder::Make(host.dataFolder, folder);
-    Log::Configure(minimum, std::make_shared<LogFileSink>(
-                                Engine::Format("{0}/game-{1:yyyyMMdd}-{2}.log", folder.string(),
-                                               now, sinceMidnight.count())));
+    sink = std::make_shared<LogFileSink>(
+        Engine::OwnFolder::Make(host.dataFolder, folder),
+        Engine::Format("game-{0:yyyyMMdd}-{1}.log", now, sinceMidnight.count()));
+    Log::Configure(minimum, sink);
   } catch (...) {
     // The console has every line anyway.
     Log::Configure(minimum, nullptr);
@@ -76,11 +76,16 @@ void LogMgr::InitLog() {
       "==================== APP START ==================== version={Ver} platform={Plat} "
       "minLevel={Min}",
       host.app.version, host.platform, minimum);
-  if (logs) CleanOldLogs(*logs, now);
+  if (sink) CleanOldLogs(sink->Folder(), now);
 }
 
 void LogMgr::HandleLog(const std::string& logString, const std::string& stackTrace,
                        Engine::LogType type) {
+  if (type == Engine::LogType::Warning || type == Engine::LogType::Error) {
+    Log::FromConsole(type == Engine::LogType::Warning ? LogLevel::Warning : LogLevel::Error,
+                     logString);
+    return;
+  }
   if (type != Engine::LogType::Exception || std::exchange(_isHandlingLog, true)) return;
   // A failure goes to the console, and the guard keeps it from coming back here.
   Engine::CallGuarded([&] {

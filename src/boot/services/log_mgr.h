@@ -13,8 +13,8 @@ class LogMgr {
   /// console. Only the first call does anything.
   static void InitLog();
 
-  /// Logs the console's exceptions, which the engine writes where it catches a failure, as fatal
-  /// events.
+  /// Logs the console's warnings and errors as they are, and its exceptions, which the engine
+  /// writes where it catches a failure, as fatal events.
   static void HandleLog(const std::string& logString, const std::string& stackTrace,
                         Engine::LogType type);
 

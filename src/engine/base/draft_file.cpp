@@ -12,10 +12,7 @@
 namespace Engine {
 namespace {
 
-[[noreturn]] void ThrowUnwritable(const Path& path) {
-  const std::string reason = std::generic_category().message(errno);
-  throw Error(ErrorKind::Io, "cannot write " + path.string() + ": " + reason);
-}
+[[noreturn]] void ThrowUnwritable(const Path& path) { throw IoError("write", path, errno); }
 
 OwnFolder MadeFolder(const Path& folder) {
   if (folder.empty()) return OwnFolder::Given(".");

@@ -22,12 +22,14 @@ enum class ErrorKind {
   Content,
   FileNotFound,
   Io,
+  /// A write that the device has no room for.
+  Storage,
   WebRequest,
   Cancelled,
 };
 ENGINE_ENUM_NAMES(ErrorKind, General, NullReference, Argument, OutOfRange, MissingKey, DuplicateKey,
                   InvalidCast, InvalidOperation, NotSupported, Format, Content, FileNotFound, Io,
-                  WebRequest, Cancelled);
+                  Storage, WebRequest, Cancelled);
 
 /// What every failure is thrown as: a kind, a message and the place that threw it.
 class Error : public std::exception {

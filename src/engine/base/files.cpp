@@ -25,6 +25,15 @@ namespace {
 
 }  // namespace
 
+Error IoError(std::string_view doing, const Path& path, int code) {
+  const std::string reason = std::generic_category().message(code);
+  if (code == ENOSPC || code == EDQUOT || code == EFBIG) {
+    return {ErrorKind::Storage, Format("cannot {0} {1}: the storage has no room for it ({2})",
+                                       doing, path.string(), reason)};
+  }
+  return {ErrorKind::Io, Format("cannot {0} {1}: {2}", doing, path.string(), reason)};
+}
+
 std::string ReadFile(const Path& path) {
   const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) ThrowUnreadable(path);

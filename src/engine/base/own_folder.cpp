@@ -23,8 +23,7 @@ namespace {
 using Kind = OwnFolder::Entry::Kind;
 
 [[noreturn]] void ThrowIo(std::string_view doing, const Path& path) {
-  const std::string reason = std::generic_category().message(errno);
-  throw Error(ErrorKind::Io, Format("cannot {0} {1}: {2}", doing, path.string(), reason));
+  throw IoError(doing, path, errno);
 }
 
 Kind KindOf(mode_t mode) {
@@ -44,6 +43,84 @@ std::string_view Called(Kind kind) {
       return "a link";
     default:
       return "neither a file nor a folder";
+  }
+}
+
+/// A folder as the file system knows it, whatever its name.
+struct Identity {
+  dev_t device = 0;
+  ino_t inode = 0;
+
+  bool operator==(const Identity&) const = default;
+};
+
+Identity IdentityOf(int folder, const Path& where) {
+  struct stat status{};
+  if (fstat(folder, &status) != 0) ThrowIo("look at", where);
+  return {status.st_dev, status.st_ino};
+}
+
+/// The descriptor of the folder at `name`, or -1. A folder that we may not enter is still ours: its
+/// permissions come back.
+int OpenFolderAt(int folder, const char* name) {
+  struct stat status{};
+  if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode) &&
+      (status.st_mode & S_IRWXU) != S_IRWXU) {
+    fchmodat(folder, name, (status.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
+  }
+  return openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+/// An open descriptor, closed with it.
+class OpenDescriptor {
+ public:
+  explicit OpenDescriptor(int descriptor) : descriptor_(descriptor) {}
+  OpenDescriptor(OpenDescriptor&& other) noexcept
+      : descriptor_(std::exchange(other.descriptor_, -1)) {}
+  OpenDescriptor& operator=(OpenDescriptor&& other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    return *this;
+  }
+  ~OpenDescriptor() {
+    if (descriptor_ >= 0) close(descriptor_);
+  }
+
+  int Get() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+/// Removes from `folder` what is not a folder and the folders that are empty; the name of one
+/// that is not, if one is left. The listing is read into a buffer of its own on the stack, so that
+/// a level costs no memory that outlives it.
+std::optional<std::string> ClearLevel(int folder, const Path& removed) {
+  if (lseek(folder, 0, SEEK_SET) != 0) ThrowIo("remove", removed);
+  alignas(dirent64) std::array<char, 16'384> listing;
+  while (true) {
+    const ssize_t read = getdents64(folder, listing.data(), listing.size());
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) ThrowIo("remove", removed);
+    if (read == 0) return std::nullopt;
+    // An entry removed while the listing is read does not hide one that is still there.
+    for (ssize_t at = 0; at < read;) {
+      const auto* found = reinterpret_cast<const dirent64*>(listing.data() + at);
+      at += found->d_reclen;
+      const char* name = found->d_name;
+      if (std::string_view(name) == "." || std::string_view(name) == "..") continue;
+      bool isFolder = found->d_type == DT_DIR;
+      if (found->d_type == DT_UNKNOWN) {
+        struct stat status{};
+        if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+          if (errno == ENOENT) continue;
+          ThrowIo("remove", removed);
+        }
+        isFolder = S_ISDIR(status.st_mode);
+      }
+      if (unlinkat(folder, name, isFolder ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT) continue;
+      if (isFolder && (errno == ENOTEMPTY || errno == EEXIST)) return name;
+      ThrowIo("remove", removed);
+    }
   }
 }
 
@@ -156,14 +233,7 @@ std::vector<OwnFolder::Entry> OwnFolder::Entries() const {
 }
 
 OwnFolder OwnFolder::Enter(const std::string& name) const {
-  struct stat status{};
-  // A folder that we may not enter is still ours: its permissions come back.
-  if (fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISDIR(status.st_mode) && (status.st_mode & S_IRWXU) != S_IRWXU) {
-    fchmodat(descriptor_, name.c_str(), (status.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
-  }
-  const int descriptor =
-      openat(descriptor_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int descriptor = OpenFolderAt(descriptor_, name.c_str());
   if (descriptor < 0) ThrowIo("open the folder", where_ / name);
   return {descriptor, where_ / name};
 }
@@ -172,15 +242,38 @@ void OwnFolder::Remove(const std::string& name) const {
   const std::optional<Entry> entry = Look(name);
   if (!entry) return;
   if (entry->kind == Kind::Folder) {
-    Enter(name).RemoveContents();
-    if (unlinkat(descriptor_, name.c_str(), AT_REMOVEDIR) != 0) ThrowIo("remove", where_ / name);
+    RemoveFolder(name);
   } else if (unlinkat(descriptor_, name.c_str(), 0) != 0 && errno != ENOENT) {
     ThrowIo("remove", where_ / name);
   }
 }
 
-void OwnFolder::RemoveContents() const {
-  for (const Entry& entry : Entries()) Remove(entry.name);
+// Level by level and without recursion, however deep the tree: only the level that it is in is
+// open, and of the levels above it only their identity is kept, to check the way back up. Every
+// error names the folder that was to go.
+void OwnFolder::RemoveFolder(const std::string& name) const {
+  const Path removed = where_ / name;
+  OpenDescriptor level(OpenFolderAt(descriptor_, name.c_str()));
+  if (level.Get() < 0) ThrowIo("remove", removed);
+  std::vector<Identity> above;
+  while (true) {
+    if (const std::optional<std::string> deeper = ClearLevel(level.Get(), removed)) {
+      above.push_back(IdentityOf(level.Get(), removed));
+      level = OpenDescriptor(OpenFolderAt(level.Get(), deeper->c_str()));
+      if (level.Get() < 0) ThrowIo("remove", removed);
+      continue;
+    }
+    if (above.empty()) break;
+    // Emptied, so that the next clearing of the level above removes it.
+    level = OpenDescriptor(openat(level.Get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (level.Get() < 0) ThrowIo("remove", removed);
+    if (IdentityOf(level.Get(), removed) != above.back()) {
+      throw Error(ErrorKind::Io,
+                  Format("cannot remove {0}: a folder in it was moved away", removed.string()));
+    }
+    above.pop_back();
+  }
+  if (unlinkat(descriptor_, name.c_str(), AT_REMOVEDIR) != 0) ThrowIo("remove", removed);
 }
 
 void OwnFolder::RemoveDamaged(const Entry& entry, std::string_view what) const {

@@ -48,7 +48,8 @@ class OwnFolder {
   std::optional<Entry> Look(const std::string& name) const;
   std::vector<Entry> Entries() const;
 
-  /// Removes what stands at `name`, a folder with all that is in it. Nothing when it is absent.
+  /// Removes what stands at `name`, a folder with all that is in it, however deep, with a few
+  /// descriptors. Nothing when it is absent.
   void Remove(const std::string& name) const;
   /// Removes, with a warning, what stands at `name` unless it is a regular file.
   void ClearForFile(const std::string& name) const;
@@ -69,7 +70,7 @@ class OwnFolder {
   /// The folder that stands at `name`.
   OwnFolder Enter(const std::string& name) const;
   void RemoveDamaged(const Entry& entry, std::string_view what) const;
-  void RemoveContents() const;
+  void RemoveFolder(const std::string& name) const;
 
   int descriptor_ = -1;
   Path where_;

@@ -1,11 +1,13 @@
 #include "engine/canvas/label.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
 #include "engine/base/console.h"
 #include "engine/base/format.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/screen_space.h"
 #include "engine/content/fields.h"
 #include "engine/scene/scene_object.h"
@@ -64,11 +66,42 @@ std::optional<std::string> Label::LinkAt(Vec2 screen, const Ref<Camera>& camera)
 
 void Label::OnLoaded() {
   parsed_ = ParseRichText(text_, fontSize_);
+  sizes_.clear();
+  for (const StyledCharacter& character : parsed_.characters) {
+    if (std::ranges::find(sizes_, character.size) == sizes_.end()) sizes_.push_back(character.size);
+  }
   MarkAllDirty();
+}
+
+bool Label::MeshStaysValid() {
+  if (!builtScale_) return false;
+  const float scale = ShownScale();
+  const bool sameSizes = std::ranges::all_of(sizes_, [&](float size) {
+    return GlyphAtlas::DrawnSize(size * scale) == GlyphAtlas::DrawnSize(size * *builtScale_);
+  });
+  return sameSizes && glyphs_.Keep();
+}
+
+float Label::ShownScale() const {
+  const Ref<Canvas> canvas = GetCanvas();
+  if (!canvas) return PixelScale();
+  const auto along = [](const Transform& transform, int axis) {
+    return glm::length(Vec3(transform.LocalToWorld()[axis]));
+  };
+  float relative = 0;
+  for (const int axis : {0, 1}) {
+    const float root = along(canvas->GetTransform(), axis);
+    if (root > 0) relative = std::max(relative, along(GetTransform(), axis) / root);
+  }
+  return std::isfinite(relative) ? PixelScale() * relative : PixelScale();
 }
 
 void Label::PopulateMesh(CanvasMesh& mesh) {
   onBeforeRender.Raise(*this);
+  const float scale = ShownScale();
+  resizing_ = builtScale_ && (*builtScale_ != scale || *builtFontSize_ != fontSize_);
+  builtScale_ = scale;
+  builtFontSize_ = fontSize_;
   const TextLayout layout = LayOut(TextArea().width);
   const Vec2 origin = OriginOf(layout);
   glyphs_.Clear();
@@ -94,7 +127,8 @@ Vec2 Label::OriginOf(const TextLayout& layout) const {
 }
 
 bool Label::AddGlyph(CanvasMesh& mesh, const StyledCharacter& character, Vec2 pen) {
-  const auto glyph = GlyphAtlas::Find(character.code, character.size * PixelScale(), glyphs_);
+  const auto glyph =
+      GlyphAtlas::Find(character.code, character.size * *builtScale_, glyphs_, resizing_);
   if (!glyph) return false;
   if (!glyph->texture) return true;
   const Color color =

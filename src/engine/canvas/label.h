@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/event.h"
 #include "engine/canvas/graphic.h"
@@ -17,9 +18,10 @@ namespace Engine {
 class Camera;
 
 /// Shows a text with the tags of `ParseRichText`. What does not fit in its rectangle overflows.
-/// Unlike other graphics it starts as no raycast target. A text for whose glyphs the glyph atlas
-/// has no room is cut after the last that fits, with one warning; when other texts fill the atlas,
-/// it tries again once they leave room.
+/// Unlike other graphics it starts as no raycast target. Its glyphs are drawn at the size that they
+/// are shown on the screen, with the scale of its object and of those between it and its canvas.
+/// A text for whose glyphs the glyph atlas has no room is cut after the last that fits, with one
+/// warning; when other texts fill the atlas, it tries again once they leave room.
 class Label : public Graphic, public ILayoutElement {
  public:
   /// Raised before each building of its mesh.
@@ -47,7 +49,10 @@ class Label : public Graphic, public ILayoutElement {
 
  private:
   void PopulateMesh(CanvasMesh& mesh) override;
-  bool MeshStaysValid() override { return glyphs_.Keep(); }
+  bool MeshStaysValid() override;
+
+  /// Pixels on the screen to one unit of its rectangle.
+  float ShownScale() const;
 
   Rect TextArea() const { return margin_.Shrink(GetRect().LocalRect()); }
   TextLayout LayOut(float textWidth) const;
@@ -68,7 +73,14 @@ class Label : public Graphic, public ILayoutElement {
   std::map<std::string, std::shared_ptr<Sprite>> sprites_;
 
   RichText parsed_;
+  /// Each font size of its characters, once.
+  std::vector<float> sizes_;
   GlyphAtlas::Holding glyphs_;
+  /// As the mesh was last built; none before that.
+  std::optional<float> builtScale_;
+  std::optional<float> builtFontSize_;
+  /// Whether the size that it is shown at changed since the mesh was built before.
+  bool resizing_ = false;
   bool warnedCut_ = false;
 };
 

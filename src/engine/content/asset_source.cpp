@@ -1,5 +1,7 @@
 #include "engine/content/asset_source.h"
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "engine/base/error.h"
@@ -21,6 +23,16 @@ std::shared_ptr<Asset> Named(std::shared_ptr<Asset> asset, const std::string& pa
   const std::string file = Path(path).filename();
   asset->name = file.substr(0, file.find('.'));
   return asset;
+}
+
+/// The files of a chain that leads back to its first, by their names: "Card.json → Badge.json →
+/// Card.json". A key is a path, and for a file read as one kind of several, its kind after '|'.
+std::string Chain(std::span<const std::string> keys) {
+  std::string chain;
+  for (const std::string& key : keys) {
+    chain += Path(key.substr(0, key.find('|'))).filename().string() + " → ";
+  }
+  return chain + Path(keys.front().substr(0, keys.front().find('|'))).filename().string();
 }
 
 }  // namespace
@@ -63,10 +75,18 @@ std::shared_ptr<Asset> AssetSource::LoadFile(const std::string& path, const Asse
   if (std::shared_ptr<Asset> asset = inUse_[key].lock()) return asset;
   if (ContentProblems::IsOpen() && failed_.contains(key)) throw ContentProblems::Noted();
 
-  if (beingRead_.size() >= kMaxChain || !beingRead_.insert(key).second) {
-    throw Error(ErrorKind::Content, path + " contains itself, or is nested too deeply");
+  if (const auto again = std::ranges::find(beingRead_, key); again != beingRead_.end()) {
+    throw Error(ErrorKind::Content, "a chain of files leads back to its first: " +
+                                        Chain(std::span(again, beingRead_.end())));
   }
-  const ScopeGuard done([&] { beingRead_.erase(key); });
+  if (beingRead_.size() >= kMaxChain) {
+    throw Error(ErrorKind::Content,
+                Format("{0} is nested in more than {1} files that refer each to the next", path,
+                       kMaxChain));
+  }
+  beingRead_.push_back(key);
+  const ScopeGuard done([&] { beingRead_.pop_back(); });
+  const ContentProblems::Reading reading(path, shownRoot_);
 
   const AssetFile file = Open(path);
   try {

@@ -44,6 +44,11 @@ class AssetSource {
   /// that fails while `ContentProblems` notes its mistake is not read again, since it was told.
   void HoldAll(bool holds);
 
+  /// How the lines of `ContentProblems` name its files: from a folder above its own, as "package/"
+  /// before "Assets/Shop.json". Other messages name them from its own root.
+  void SetShownRoot(std::string root) { shownRoot_ = std::move(root); }
+  const std::string& ShownRoot() const { return shownRoot_; }
+
  private:
   virtual std::string ReadBytes(const std::string& path) = 0;
 
@@ -52,10 +57,12 @@ class AssetSource {
   void Keep(const std::string& key, const std::shared_ptr<Asset>& asset);
 
   std::map<std::string, std::weak_ptr<Asset>> inUse_;
-  std::set<std::string> beingRead_;
+  /// The files that are being read, each from the one that refers to it.
+  std::vector<std::string> beingRead_;
   bool holdsAll_ = false;
   std::vector<std::shared_ptr<Asset>> held_;
   std::set<std::string> failed_;
+  std::string shownRoot_;
 };
 
 /// The files of a folder.

@@ -35,8 +35,24 @@ void ContentProblems::NoteCaught(const std::string& path) {
   }
 }
 
+ContentProblems::Reading::Reading(const std::string& path, const std::string& root) : noted_(open) {
+  if (noted_) noted_->reading_.emplace_back(path, root);
+}
+
+ContentProblems::Reading::~Reading() {
+  if (noted_ && noted_ == open) noted_->reading_.pop_back();
+}
+
 void ContentProblems::Note(const std::string& line) {
-  if (seen_.insert(line).second) lines_.push_back(line);
+  std::string shown = line;
+  for (auto file = reading_.rbegin(); file != reading_.rend(); ++file) {
+    const auto& [path, root] = *file;
+    if (line.starts_with(path) && line.compare(path.size(), 1, ":") == 0) {
+      shown = root + line;
+      break;
+    }
+  }
+  if (seen_.insert(shown).second) lines_.push_back(std::move(shown));
 }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <exception>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -42,6 +43,20 @@ class ContentProblems {
   /// and not again by each file that refers to it.
   [[noreturn]] static void NoteAndPass(const std::string& path);
 
+  /// While it lives, a line that begins with the file `path` names it from `root`, as
+  /// "package/Assets/Shop.json" for the file "Assets/Shop.json" of the package. Lines name files
+  /// from a source's root, and several sources are read at once.
+  class Reading {
+   public:
+    Reading(const std::string& path, const std::string& root);
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    ~Reading();
+
+   private:
+    ContentProblems* noted_;
+  };
+
   /// What is thrown for a mistake that has already been noted.
   struct Noted : std::exception {
     const char* what() const noexcept override { return "the content has mistakes"; }
@@ -53,6 +68,8 @@ class ContentProblems {
 
   std::vector<std::string> lines_;
   std::set<std::string> seen_;
+  /// The files being read, each with its root, the innermost last.
+  std::vector<std::pair<std::string, std::string>> reading_;
 };
 
 }  // namespace Engine

@@ -58,9 +58,10 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
   window_.emplace(host.app.name, options_.headless ? Display::Headless : Display::Real);
 }
 
-void Player::Run() {
+void Player::Run(const std::function<void()>& loaded) {
   const ScopeGuard shutdown(FrameLoop::Shutdown);
   Scenes::Load(options_.scene);
+  if (loaded) loaded();
   StepUntilQuit();
   if (options_.screenshot) WriteFile(*options_.screenshot, window_->Capture().EncodePng());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,8 +31,9 @@ class Player {
   explicit Player(PlayerOptions options);
 
   /// Loads the first scene and steps frames until the app or its user quits, the time is up, or
-  /// SIGINT or SIGTERM comes. However it ends, the frame loop has been shut down.
-  void Run();
+  /// SIGINT or SIGTERM comes. `loaded` runs once the first scene is, and what it throws ends the
+  /// run. However it ends, the frame loop has been shut down.
+  void Run(const std::function<void()>& loaded = {});
 
  private:
   void StepUntilQuit();

@@ -17,21 +17,32 @@ constexpr std::int64_t kLargestFile = 1 << 20;
 
 bool changed = false;
 
-Path File() { return TheHost().dataFolder / "preferences.json"; }
+constexpr auto kFileName = "preferences.json";
+
+Path File() { return TheHost().dataFolder / kFileName; }
 
 Json Load() {
+  const Path& root = TheHost().dataFolder;
+  std::optional<OwnFolder> data;
   try {
-    const std::optional<std::string> text = ReadOwnFile(TheHost().dataFolder, File(), kLargestFile);
+    data = OwnFolder::Find(root, root);
+    const std::optional<OwnFolder::Entry> entry = data ? data->Look(kFileName) : std::nullopt;
+    if (!entry) return Json::object();
+    // Set aside whole, as one that does not parse is, and not removed as damage unread.
+    if (entry->kind == OwnFolder::Entry::Kind::File && entry->size > kLargestFile) {
+      throw Error(ErrorKind::Format, Format("it has {0} bytes, more than the {1} that it may hold",
+                                            entry->size, kLargestFile));
+    }
+    const std::optional<std::string> text = data->Read(kFileName, kLargestFile);
     if (!text) return Json::object();
     Json values = ParseJson(*text);
     if (!values.is_object()) throw Error(ErrorKind::Format, "it is not a JSON object");
     return values;
   } catch (...) {
-    const Path aside = File().concat(".unreadable");
+    const std::string aside = std::string(kFileName) + ".unreadable";
     Console::Warning(Format("The preferences are unreadable and are set aside as {0}: {1}",
-                            aside.string(), CaughtError().Message()));
-    std::error_code ignored;
-    std::filesystem::rename(File(), aside, ignored);
+                            (root / aside).string(), CaughtError().Message()));
+    if (data) CallGuarded([&] { data->Rename(kFileName, aside); });
     return Json::object();
   }
 }

@@ -14,7 +14,7 @@ std::shared_ptr<TransferThread> transferThread;
 }  // namespace
 
 void HttpResponse::EnsureSuccess() const {
-  if (!Succeeded()) throw Error(ErrorKind::WebRequest, error);
+  if (!Succeeded()) throw Error(errorKind, error);
 }
 
 Task<HttpResponse> Http::Get(HttpRequest request, CancellationToken token) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/enum_names.h"
+#include "engine/base/error.h"
 #include "engine/tasks/cancellation.h"
 #include "engine/tasks/task.h"
 
@@ -43,7 +44,8 @@ struct HttpRequest {
   std::string url;
   /// Where the further attempts go, one each, for as long as they fail.
   std::vector<std::string> retryUrls;
-  /// For one attempt; 0 sets no limit. An attempt also fails after 30 seconds without a byte.
+  /// For one attempt; 0 sets no limit. An attempt also fails after 30 seconds in which fewer
+  /// than 1 KiB a second arrived, so that a trickle ends as silence does.
   int timeoutSeconds = 0;
   /// Without one the body is kept in memory.
   std::shared_ptr<HttpSink> sink;
@@ -58,10 +60,12 @@ struct HttpResponse {
   std::string url;
   HttpResult result = HttpResult::Success;
   std::string error;
+  /// Of a failure: a web request's, or that of what the sink threw, such as a lack of storage.
+  ErrorKind errorKind = ErrorKind::WebRequest;
   std::string body;
 
   bool Succeeded() const { return result == HttpResult::Success; }
-  /// A web-request error unless it succeeded.
+  /// An error of its kind unless it succeeded.
   void EnsureSuccess() const;
 };
 

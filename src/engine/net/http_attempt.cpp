@@ -10,6 +10,8 @@ namespace Engine {
 namespace {
 
 constexpr long kStallSeconds = 30;
+/// Below this for as long, an attempt has stalled: a trickle is no better than silence.
+constexpr long kSlowestBytesPerSecond = 1024;
 constexpr long kMaxRedirects = 10;
 constexpr long kBufferBytes = 128L << 10;
 
@@ -30,7 +32,7 @@ HttpAttempt::HttpAttempt(std::string url, const HttpRequest& request)
   curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kBufferBytes);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds));
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kStallSeconds);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kSlowestBytesPerSecond);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError_.data());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBytes);
@@ -63,7 +65,8 @@ HttpResponse HttpAttempt::Conclude(CURLcode code) {
       BeginSinkOnce();
       sink_->Finish();
     } catch (...) {
-      Fail(HttpResult::DataProcessingError, CaughtError().Message());
+      const Error failure = CaughtError();
+      Fail(HttpResult::DataProcessingError, failure.Message(), failure.Kind());
     }
   }
   return std::move(response_);
@@ -75,7 +78,8 @@ std::size_t HttpAttempt::OnBytes(char* bytes, std::size_t, std::size_t count, vo
     self.Take({bytes, count});
     return count;
   } catch (...) {
-    self.Fail(HttpResult::DataProcessingError, CaughtError().Message());
+    const Error failure = CaughtError();
+    self.Fail(HttpResult::DataProcessingError, failure.Message(), failure.Kind());
     return CURL_WRITEFUNC_ERROR;
   }
 }
@@ -117,9 +121,10 @@ void HttpAttempt::BeginSinkOnce() {
 }
 
 // The first failure is the cause; libcurl then only reports that it was told to stop.
-void HttpAttempt::Fail(HttpResult result, std::string error) {
+void HttpAttempt::Fail(HttpResult result, std::string error, ErrorKind kind) {
   if (!response_.Succeeded()) return;
-  response_ = {.url = response_.url, .result = result, .error = std::move(error)};
+  response_ = {
+      .url = response_.url, .result = result, .error = std::move(error), .errorKind = kind};
 }
 
 }  // namespace Engine

@@ -28,7 +28,7 @@ class HttpAttempt {
 
   void Take(std::string_view bytes);
   void BeginSinkOnce();
-  void Fail(HttpResult result, std::string error);
+  void Fail(HttpResult result, std::string error, ErrorKind kind = ErrorKind::WebRequest);
   std::string TooLarge() const;
 
   std::array<char, CURL_ERROR_SIZE> curlError_{};

@@ -11,11 +11,13 @@ struct PackageOutcome {
   std::string operation;
   bool succeeded = true;
   std::string error;
+  ErrorKind errorKind = ErrorKind::General;
 };
 
 inline Task<PackageOutcome> OutcomeOf(std::string operation, Task<> work) {
   const std::optional<Error> failure = co_await FailureOf(std::move(work));
-  co_return PackageOutcome{std::move(operation), !failure, failure ? failure->Message() : ""};
+  co_return PackageOutcome{std::move(operation), !failure, failure ? failure->Message() : "",
+                           failure ? failure->Kind() : ErrorKind::General};
 }
 
 }  // namespace Engine

@@ -141,8 +141,8 @@ Task<> PackageStore::Download(std::shared_ptr<BundleWriter> writer, int retries,
   }
   const HttpResponse response = co_await Http::Get(std::move(request), token);
   if (!response.Succeeded()) {
-    throw Error(ErrorKind::WebRequest, Format("cannot download the bundle {0} [{1}]: {2}",
-                                              writer->Info().name, response.url, response.error));
+    throw Error(response.errorKind, Format("cannot download the bundle {0} [{1}]: {2}",
+                                           writer->Info().name, response.url, response.error));
   }
 }
 

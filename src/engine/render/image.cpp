@@ -12,17 +12,17 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "engine/base/error.h"
 #include "engine/base/format.h"
 #include "engine/base/scope_guard.h"
-#include "engine/render/svg_cost.h"
 
 namespace Engine {
 namespace {
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-using Stream = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
 
 // The signature, and the start of the header chunk that must follow it: its length and its type.
 constexpr std::string_view kPngStart("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
@@ -34,24 +34,6 @@ constexpr std::string_view kPngStart("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
 Surface Checked(SDL_Surface* surface) {
   if (!surface) Refuse(SDL_GetError());
   return {surface, &SDL_FreeSurface};
-}
-
-// Refuses a size beyond the limits before anything of that size is made.
-Vec2i Fitting(glm::dvec2 size) {
-  if (!(size.x >= 1 && size.y >= 1)) Refuse("it has no size");
-  if (size.x > Image::kLongestSide || size.y > Image::kLongestSide ||
-      size.x * size.y > static_cast<double>(Image::kMostPixels)) {
-    const auto whole = [](double side) { return static_cast<std::int64_t>(std::min(side, 1e18)); };
-    Refuse(
-        Format("it is {0} by {1} pixels, and an image may have at most {2} on a side and {3} "
-               "in all",
-               whole(size.x), whole(size.y), Image::kLongestSide, Image::kMostPixels));
-  }
-  return Vec2i(size);
-}
-
-Stream StreamOver(const void* bytes, std::size_t size) {
-  return {SDL_RWFromConstMem(bytes, static_cast<int>(size)), &SDL_RWclose};
 }
 
 std::uint32_t BigEndianAt(std::string_view bytes, std::size_t at) {
@@ -120,8 +102,13 @@ struct PngChunks {
   std::vector<std::string_view> imageData;
 };
 
+// Chunks in the wrong place are taken as the image library takes them: a second palette is
+// refused, and a palette after the image data is left out, as is a transparency chunk after it,
+// before the palette, after another, or with more entries than the palette.
 PngChunks ChunksOf(std::string_view png) {
   PngChunks chunks;
+  bool hasPalette = false;
+  bool hasTransparency = false;
   // After the signature, each chunk is its length, its type, its data and a checksum.
   for (std::size_t at = 8; png.size() - at >= 12;) {
     const std::uint32_t length = BigEndianAt(png, at);
@@ -132,15 +119,22 @@ PngChunks ChunksOf(std::string_view png) {
                                 reinterpret_cast<const Bytef*>(png.data() + at + 4), length + 4);
     if (checksum != BigEndianAt(png, at + 8 + length)) Refuse("its " + type + " chunk is damaged");
     at += 12 + std::size_t{length};
+    const bool afterImageData = !chunks.imageData.empty();
     if (type == "IEND") break;
     if (type == "IHDR") {
       // The image was made at the size of the first; another would place rows outside it.
       if (!chunks.header.empty()) Refuse("it has more than one header chunk");
       chunks.header = data;
     } else if (type == "PLTE") {
-      chunks.palette = data;
+      if (std::exchange(hasPalette, true)) Refuse("it has more than one palette");
+      if (!afterImageData) chunks.palette = data;
     } else if (type == "tRNS") {
-      chunks.transparency = data;
+      const bool paletted = chunks.header.size() > 9 && chunks.header[9] == 3;
+      const bool fits = !paletted || (hasPalette && data.size() * 3 <= chunks.palette.size());
+      if (!afterImageData && !hasTransparency && fits) {
+        chunks.transparency = data;
+      }
+      hasTransparency = true;
     } else if (type == "IDAT") {
       if (length > 0) chunks.imageData.push_back(data);
     } else if ((static_cast<unsigned char>(type[0]) & 0x20) == 0) {
@@ -367,51 +361,78 @@ class PngPixels {
   std::array<int, 3> transparent_ = {-1, -1, -1};
 };
 
+// Inflates the rows of one pass and undoes their filters, handing each to `take` without its
+// filter byte.
+template <class Take>
+void ReadRows(PngImageData& data, const PngHeader& header, const PngPass& pass, Take take) {
+  const std::size_t columns = header.Columns(pass);
+  if (columns == 0) return;
+  const std::size_t length = header.RowLength(columns);
+  const std::size_t stride = std::max<std::size_t>(1, header.BitsPerPixel() / 8);
+  std::vector<std::uint8_t> row(length + 1);
+  std::vector<std::uint8_t> up(length + 1);
+  for (std::size_t y = pass.y; y < header.height; y += pass.yStep) {
+    data.Read(row);
+    Unfilter(row[0], std::span(row).subspan(1), up.data() + 1, stride);
+    take(row.data() + 1, length);
+    std::swap(row, up);
+  }
+}
+
+// The pixels of a file whose rows come in their order, which grow by a row as each inflates.
+std::vector<Color32> ReadWholeRows(PngImageData& data, const PngHeader& header,
+                                   const PngPixels& pixels) {
+  const std::size_t width = header.width;
+  std::vector<Color32> fromTop;
+  ReadRows(data, header, kWholeImage[0], [&](const std::uint8_t* row, std::size_t) {
+    fromTop.resize(fromTop.size() + width);
+    pixels.Place(row, width, fromTop.data() + fromTop.size() - width, 1);
+  });
+  return fromTop;
+}
+
+// Each pass of an interlaced file spreads over the whole image, so the pixels are made only once
+// the rows of every pass have inflated.
+std::vector<Color32> ReadInterlacedRows(PngImageData& data, const PngHeader& header,
+                                        const PngPixels& pixels) {
+  std::vector<std::uint8_t> rows;
+  for (const PngPass& pass : header.Passes()) {
+    ReadRows(data, header, pass, [&](const std::uint8_t* row, std::size_t length) {
+      rows.insert(rows.end(), row, row + length);
+    });
+  }
+  const std::size_t width = header.width;
+  std::vector<Color32> fromTop(width * header.height);
+  const std::uint8_t* next = rows.data();
+  for (const PngPass& pass : header.Passes()) {
+    const std::size_t columns = header.Columns(pass);
+    if (columns == 0) continue;
+    for (std::size_t y = pass.y; y < header.height; y += pass.yStep) {
+      pixels.Place(next, columns, fromTop.data() + y * width + pass.x, pass.xStep);
+      next += header.RowLength(columns);
+    }
+  }
+  return fromTop;
+}
+
 // The decoder of the image library inflates the image data to its end, however far past the last
 // row it goes, and only then warns of the excess; a file of a few megabytes can hold minutes of
 // that. This one inflates no further than the rows take, and only once.
 Image ReadPng(std::string_view png) {
-  Image image(Fitting(PngSize(png)));
+  const Vec2i size = Image::WithinLimits(PngSize(png));
   const PngChunks chunks = ChunksOf(png);
   const PngHeader header = HeaderOf(chunks);
   const PngPixels pixels(header, chunks);
   PngImageData data(chunks.imageData, header.RowBytes());
-  const std::size_t stride = std::max<std::size_t>(1, header.BitsPerPixel() / 8);
-  std::vector<std::uint8_t> row;
-  std::vector<std::uint8_t> up;
-  for (const PngPass& pass : header.Passes()) {
-    const std::size_t columns = header.Columns(pass);
-    if (columns == 0) continue;
-    const std::size_t length = header.RowLength(columns);
-    row.assign(length + 1, 0);
-    up.assign(length + 1, 0);
-    for (std::size_t y = pass.y; y < header.height; y += pass.yStep) {
-      data.Read(row);
-      Unfilter(row[0], std::span(row).subspan(1), up.data() + 1, stride);
-      // Rows of the file are from the top.
-      pixels.Place(row.data() + 1, columns,
-                   image.Data() + (header.height - 1 - y) * header.width + pass.x, pass.xStep);
-      std::swap(row, up);
-    }
-  }
+  std::vector<Color32> fromTop = header.interlaced ? ReadInterlacedRows(data, header, pixels)
+                                                   : ReadWholeRows(data, header, pixels);
   data.ExpectEnd();
-  return image;
-}
-
-// Always at a size given, so that the drawing stays within it whatever the library makes of the
-// file. It leaks memory over a drawing that it cannot measure, which the size has refused. The
-// drawing cannot be stopped once it has begun, so one that would cost too much is refused first.
-Surface DrawSvg(std::string_view svg, int scale) {
-  const Vec2i size = Fitting(SvgStatedSize(svg) * static_cast<double>(scale));
-  const SvgCost cost = SvgCost::Of(svg, size);
-  if (!cost.IsAffordable()) {
-    Refuse(Format(
-        "drawing it at {0} by {1} pixels would take more than {2} steps or {3} MiB, "
-        "most of them for its {4}",
-        size.x, size.y, SvgCost::kMostSteps, SvgCost::kMostBytes / (1 << 20), cost.costliest));
+  // An image has its rows from the bottom.
+  for (std::size_t top = 0, bottom = header.height - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(fromTop.begin() + top * size.x, fromTop.begin() + (top + 1) * size.x,
+                     fromTop.begin() + bottom * size.x);
   }
-  const Stream stream = StreamOver(svg.data(), svg.size());
-  return Checked(IMG_LoadSizedSVG_RW(stream.get(), size.x, size.y));
+  return {size, std::move(fromTop)};
 }
 
 // A surface has its rows from the top.
@@ -433,19 +454,34 @@ Image::Image(Vec2i size, Color32 fill) : size_(size) {
   pixels_.assign(static_cast<std::size_t>(size.x) * size.y, fill);
 }
 
+Image::Image(Vec2i size, std::vector<Color32> pixels) : size_(size), pixels_(std::move(pixels)) {
+  if (size.x < 0 || size.y < 0 ||
+      pixels_.size() != static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y)) {
+    throw Error(ErrorKind::Argument, "an image's pixels do not fill its size");
+  }
+}
+
 bool Image::IsSvg(std::string_view bytes) {
   return !bytes.starts_with("\x89PNG") && bytes.find("<svg") != std::string_view::npos;
 }
 
-Image Image::Decode(std::string_view bytes, int svgScale) {
-  if (!IsSvg(bytes)) return ReadPng(bytes);
-  const Surface decoded = DrawSvg(bytes, svgScale);
-  Image image(Fitting({decoded->w, decoded->h}));
-  const Surface rgba = Checked(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(&image.At(0, y), RowFromBottom(*rgba, y), rgba->w * sizeof(Color32));
+Image Image::Decode(std::string_view bytes) {
+  if (IsSvg(bytes)) Refuse("it is an SVG file, which is drawn only when content is published");
+  return ReadPng(bytes);
+}
+
+// Before anything of that size is made.
+Vec2i Image::WithinLimits(glm::dvec2 size) {
+  if (!(size.x >= 1 && size.y >= 1)) Refuse("it has no size");
+  if (size.x > kLongestSide || size.y > kLongestSide ||
+      size.x * size.y > static_cast<double>(kMostPixels)) {
+    const auto whole = [](double side) { return static_cast<std::int64_t>(std::min(side, 1e18)); };
+    Refuse(
+        Format("it is {0} by {1} pixels, and an image may have at most {2} on a side and {3} "
+               "in all",
+               whole(size.x), whole(size.y), kLongestSide, kMostPixels));
   }
-  return image;
+  return Vec2i(size);
 }
 
 std::string Image::EncodePng() const {

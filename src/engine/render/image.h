@@ -28,6 +28,8 @@ class Image {
  public:
   Image() = default;
   explicit Image(Vec2i size, Color32 fill = {});
+  /// Takes `pixels`, in rows from the bottom; there must be as many as the size holds.
+  Image(Vec2i size, std::vector<Color32> pixels);
 
   /// The largest image that `Decode` makes. Most phones draw textures of 8192 on a side, though
   /// OpenGL ES promises only 2048 and a device leaves out what it cannot draw; the count of pixels
@@ -35,12 +37,17 @@ class Image {
   static constexpr int kLongestSide = 8192;
   static constexpr std::int64_t kMostPixels = std::int64_t{4096} * 4096;
 
-  /// Reads a PNG file, or draws an SVG file at `svgScale` times its own size. Anything else is a
-  /// content error, as is an SVG file that states no size, or an image larger than the limits
+  /// Reads a PNG file. Anything else is a content error, as is an image larger than the limits
   /// above, which is refused by the size in its header before any of it is decoded, or a PNG file
-  /// whose image data inflates past its rows.
-  static Image Decode(std::string_view bytes, int svgScale = 1);
+  /// whose image data inflates past its rows. An SVG file is refused as one: it is drawn only when
+  /// content is published, since the drawing cannot be stopped once it has begun. A PNG file is
+  /// given memory for its pixels only as its image data inflates, so a header that claims a large
+  /// size makes nothing of that size before its data proves it.
+  static Image Decode(std::string_view bytes);
   static bool IsSvg(std::string_view bytes);
+  /// `size` in whole pixels, when an image of it may be made; else a content error that states
+  /// it and the limits.
+  static Vec2i WithinLimits(glm::dvec2 size);
   std::string EncodePng() const;
 
   Vec2i Size() const { return size_; }

@@ -1,10 +1,40 @@
 #include "engine/render/texture.h"
 
 #include "engine/base/error.h"
+#include "engine/base/format.h"
 #include "engine/base/scope_guard.h"
+#include "engine/content/asset_source.h"
 #include "engine/content/fields.h"
 
 namespace Engine {
+namespace {
+
+constexpr std::string_view kBuiltIn = "builtin:";
+
+}  // namespace
+
+void ReadAuthored(const AuthoredValue& from, TextureFile& to) {
+  if (from.IsNull()) {
+    to = {};
+    return;
+  }
+  // It is found as any asset is, and read once the record has said its density.
+  to.address = ResolveAddress(from.AsText(), from.FilePath());
+  to.source = &from.Source();
+  from.Blame([&] {
+    const bool builtIn = to.address.starts_with(kBuiltIn);
+    (builtIn ? BuiltInResources() : *to.source)
+        .PathOf(builtIn ? to.address.substr(kBuiltIn.size()) : to.address);
+  });
+}
+
+FieldKind FieldKindOf(std::type_identity<TextureFile> /*file*/) {
+  return {"address of a PNG or SVG file"};
+}
+
+std::string WriteAuthored(const TextureFile& from) {
+  return from.source ? WriteAuthored(from.address) : "null";
+}
 
 void Texture::Describe(Fields<Texture>& fields) {
   fields.Add("file", &Texture::file_);
@@ -21,7 +51,7 @@ ENGINE_REGISTER_TYPE(Texture);
 std::shared_ptr<Texture> Texture::FromFile(const AssetFile& file) {
   auto texture = std::make_shared<Texture>();
   try {
-    texture->Decode(file.bytes);
+    texture->Decode(file);
   } catch (const Error& error) {
     throw Error(ErrorKind::Content, file.path + ": " + error.Message());
   }
@@ -98,19 +128,39 @@ const void* Texture::UploadData() const {
 }
 
 void Texture::OnLoaded() {
-  Decode(Require(file_, "the texture's file").bytes);
-  file_.reset();
+  if (!file_.source) throw Error(ErrorKind::Content, "the texture's file is missing");
+  const TextureFile file = std::exchange(file_, {});
+  const AssetFile opened = file.address.starts_with(kBuiltIn)
+                               ? BuiltInResources().Open(file.address.substr(kBuiltIn.size()))
+                               : file.source->Open(file.address);
+  try {
+    Decode(opened);
+  } catch (const Error& error) {
+    if (error.Kind() != ErrorKind::Content) throw;
+    throw Error(ErrorKind::Content, opened.path + ": " + error.Message());
+  }
 }
 
-void Texture::Decode(std::string_view bytes) {
-  if (Image::IsSvg(bytes)) {
+std::string Texture::DrawingOf(const std::string& path, int density) {
+  if (density == kDefaultSvgDensity || !path.ends_with(".svg")) return path;
+  return Format("{0}@{1}x.svg", path.substr(0, path.size() - 4), density);
+}
+
+void Texture::Decode(const AssetFile& file) {
+  const bool drawn = file.path.ends_with(".svg");
+  if (drawn) {
     density_ = density_.value_or(kDefaultSvgDensity);
     mipmaps_ = mipmaps_.value_or(true);
   }
   if (Density() < 1 || Density() > kMostDensity) {
     throw Error(ErrorKind::Content, "the density is out of range");
   }
-  image_ = Image::Decode(bytes, Density());
+  const std::string drawing = DrawingOf(file.path, Density());
+  if (drawn && drawing != file.path && !file.source.Contains(drawing)) {
+    throw Error(ErrorKind::Content,
+                Format("it has no drawing at density {0}, which publishing makes", Density()));
+  }
+  image_ = Image::Decode(drawing == file.path ? file.bytes : file.source.Open(drawing).bytes);
   if (IsArray() && image_.Size().y % layers_ != 0) {
     throw Error(ErrorKind::Content, "the image's height is no multiple of its layers");
   }

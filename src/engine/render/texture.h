@@ -7,6 +7,7 @@
 
 #include "engine/base/enum_names.h"
 #include "engine/content/asset.h"
+#include "engine/content/fields.h"
 #include "engine/render/image.h"
 
 namespace Engine {
@@ -28,16 +29,35 @@ enum class TextureFormat {
   RenderTarget,
 };
 
+/// The file that a texture record names, until the texture is read from it.
+struct TextureFile {
+  std::string address;
+  AssetSource* source = nullptr;
+
+  bool operator==(const TextureFile&) const = default;
+};
+
+void ReadAuthored(const AuthoredValue& from, TextureFile& to);
+FieldKind FieldKindOf(std::type_identity<TextureFile> /*file*/);
+std::string WriteAuthored(const TextureFile& from);
+
 /// Pixels for shaders to read, with (0, 0) at the lower left. Always held by a `shared_ptr`.
 ///
-/// It is loaded from a PNG or SVG file, or from a record that says how to read one:
+/// It is loaded from a PNG file, or from one drawn from an SVG file, or from a record that says
+/// how to read one:
 ///
 ///     {"file": "./noise.png", "filter": "Bilinear", "wrap": "Repeat", "mipmaps": true,
 ///      "density": 4, "isData": true, "readable": false, "layers": 3}
 ///
-/// To stay crisp at any size, an SVG file is drawn at a `density` of 2 and has mipmaps, unless the
-/// record says otherwise. `isData` keeps the colours of transparent texels as they are. With
-/// `layers` the file holds the layers of a texture array, from the bottom up.
+/// `isData` keeps the colours of transparent texels as they are. With `layers` the file holds the
+/// layers of a texture array, from the bottom up.
+///
+/// An SVG file is drawn only when content is published: in what is published, `tree.svg` holds a
+/// PNG file of its drawing at a density of 2, and `tree@4x.svg` its drawing at 4, for each density
+/// that a texture record gives it. A texture whose file is named ".svg" takes the drawing of its
+/// `density`, 2 unless the record says otherwise, and has mipmaps unless the record says
+/// otherwise, to stay crisp at any size. An SVG file itself, or a density of which there is no
+/// drawing, is a content error that names the file.
 class Texture : public Asset {
  public:
   TextureFilter filter = TextureFilter::Bilinear;
@@ -57,6 +77,8 @@ class Texture : public Asset {
   Vec2i Size() const { return size_; }
   static constexpr int kDefaultSvgDensity = 2;
   static constexpr int kMostDensity = 16;
+  /// The file that holds the drawing of the SVG file `path` at `density`.
+  static std::string DrawingOf(const std::string& path, int density);
 
   /// Texels to one pixel of the file.
   int Density() const { return density_.value_or(1); }
@@ -84,7 +106,7 @@ class Texture : public Asset {
 
  private:
   static std::shared_ptr<Texture> CreateBlank(TextureFormat format, Vec2i size);
-  void Decode(std::string_view bytes);
+  void Decode(const AssetFile& file);
   void MeasureImage();
 
   TextureFormat format_ = TextureFormat::Rgba8;
@@ -93,7 +115,7 @@ class Texture : public Asset {
   std::vector<float> values_;
   std::uint64_t revision_ = 0;
 
-  std::shared_ptr<TextAsset> file_;  // until it is decoded
+  TextureFile file_;  // until it is decoded
   std::optional<int> density_;
   std::optional<bool> mipmaps_;
   bool isData_ = false;

@@ -1,5 +1,7 @@
 #include "boot/services/log.h"
 
+#include <utf8.h>
+
 #include <cstdlib>
 #include <set>
 #include <thread>
@@ -40,6 +42,10 @@ class Logging : public Testing::EngineTest {
 
   std::vector<std::string> Lines() const {
     return Engine::SplitLines(Engine::ReadFile(logs / "game-20240309-36005.log"));
+  }
+
+  std::shared_ptr<LogFileSink> Sink(const std::string& name) const {
+    return std::make_shared<LogFileSink>(Engine::OwnFolder::Make(host.dataFolder, logs), name);
   }
 
   const Engine::Path logs = host.dataFolder / "Logs";
@@ -103,13 +109,28 @@ TEST_F(Logging, GoesToTheConsoleAloneWhileItsFolderCannotBeMade) {
   EXPECT_EQ(Logged("on the console still"), 1);
 }
 
+TEST_F(Logging, WritesInTheFolderThatWasMadeWhateverTakesItsPathLater) {
+  Engine::OwnFolder made = Engine::OwnFolder::Make(host.dataFolder, logs);
+  const Engine::Path moved = host.dataFolder / "moved";
+  const Engine::Path outside = folder / "outside";
+  std::filesystem::create_directories(outside);
+  std::filesystem::rename(logs, moved);
+  std::filesystem::create_directory_symlink(outside, logs);
+
+  Log::Configure(LogLevel::Debug, std::make_shared<LogFileSink>(std::move(made), "a.log"));
+  Log::Debug("in the folder made");
+  Log::CloseAndFlush();
+  EXPECT_THAT(Engine::ReadFile(moved / "a.log"), EndsWith("[Debug] in the folder made\n"));
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
+}
+
 TEST_F(Logging, RollsOverWhenFullAndKeepsFiveFiles) {
   for (const char* name :
        {"a.log", "a_001.log", "a_002.log", "a_003.log", "a_004.log", "b_009.log"}) {
     Engine::WriteFile(logs / name, "");
   }
   std::filesystem::resize_file(logs / "a_004.log", LogFileSink::kFileSizeLimit - 50);
-  Log::Configure(LogLevel::Debug, std::make_shared<LogFileSink>(logs / "a.log"));
+  Log::Configure(LogLevel::Debug, Sink("a.log"));
   Log::Debug("fits");
   Log::Debug("does not");
   EXPECT_THAT(Files(), ElementsAre("a_001.log", "a_002.log", "a_003.log", "a_004.log", "a_005.log",
@@ -125,7 +146,7 @@ TEST_F(Logging, CutsALineThatNoFileCouldHold) {
        {std::tuple("a", "下载", 3), std::tuple("b", "\x80", 1)}) {
     SCOPED_TRACE(name);
     const auto file = [&](const char* suffix) { return logs / (name + std::string(suffix)); };
-    Log::Configure(LogLevel::Debug, std::make_shared<LogFileSink>(file(".log")));
+    Log::Configure(LogLevel::Debug, Sink(name + std::string(".log")));
     Log::Debug("before");
     std::string message;
     while (message.size() < 2 * LogFileSink::kFileSizeLimit) message += piece;
@@ -187,7 +208,7 @@ TEST_F(Logging, ALineCutAtTheLimitKeepsItsTemplateAndItsError) {
     SCOPED_TRACE(testing::Message() << test.messageBytes << (test.error ? " with an error" : ""));
     std::filesystem::remove_all(logs);
     std::filesystem::create_directories(logs);
-    Log::Configure(LogLevel::Debug, std::make_shared<LogFileSink>(logs / "a.log"));
+    Log::Configure(LogLevel::Debug, Sink("a.log"));
     const std::string message(test.messageBytes, 'm');
     Log::Write(LogLevel::Error, message, {}, test.error);
     Log::CloseAndFlush();
@@ -221,13 +242,33 @@ TEST_F(Logging, LinesOfSeveralThreadsStayWhole) {
   EXPECT_THAT(Lines(), testing::Contains(EndsWith(".000 [Information] from a thread")).Times(200));
 }
 
-TEST_F(Logging, TheConsoleHookTurnsOnlyExceptionsIntoFatalEvents) {
-  LogMgr::InitLog();  // which sets the hook, so that what the engine catches reaches the file
+TEST_F(Logging, TheConsoleHookKeepsWarningsAndErrorsAndTurnsExceptionsIntoFatalEvents) {
+  LogMgr::InitLog();  // which sets the hook, so that what the engine says reaches the file
+  Engine::Console::Log("plain line");
+  Engine::Console::Warning("plain {warning}");
   Engine::Console::Error("plain error");
   Engine::Console::Exception({Engine::ErrorKind::Io, "burst"});
-  EXPECT_THAT(Lines(), ElementsAre(HasSubstr("APP START"), EndsWith("[Fatal] FatalErr[Exception]"),
-                                   "Message:IoError: burst", HasSubstr("log_test.cpp")));
+  Log::Warning("from the log");
+  EXPECT_THAT(Lines(),
+              ElementsAre(HasSubstr("APP START"), EndsWith("[Warning] plain {warning}"),
+                          EndsWith("[Error] plain error"), EndsWith("[Fatal] FatalErr[Exception]"),
+                          "Message:IoError: burst", HasSubstr("log_test.cpp"),
+                          EndsWith("[Warning] from the log")));
   EXPECT_EQ(Logged("burst"), 2);
+  EXPECT_EQ(Logged("plain error"), 1) << "the console has each line once";
+}
+
+TEST_F(Logging, TheWarningThatATextIsCutReachesTheFile) {
+  LogMgr::InitLog();
+  std::u32string codes;
+  for (int i = 0; i < 400; ++i) codes.push_back(U'\u4e00' + i);  // more than a text may hold
+  Spawn(Engine::Format(R"({{"name": "Screen", "components": [{{"type": "Canvas"}}], "children": [
+                           {{"name": "Title", "components": [{{"type": "Label", "fontSize": 100,
+                             "text": "{0}"}}]}}]}})",
+                       utf8::utf32to8(codes)));
+  Step();
+  EXPECT_THAT(Lines(),
+              testing::Contains(HasSubstr("[Warning] The text of Screen/Title is cut after 1")));
 }
 
 }  // namespace

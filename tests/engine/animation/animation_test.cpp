@@ -91,7 +91,7 @@ TEST_F(AnimatorTest, ReportsAStateOrAFieldThatIsNotThere) {
 using SkeletonTest = Testing::EngineTest;
 
 TEST_F(SkeletonTest, TracksPoseTheBonesAndTheMeshFollows) {
-  WriteResource("Hand.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"/>)");
+  WriteDrawnSvg("Hand.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"/>)");
   WriteResource("Arm.json", R"({
     "bones": [{"name": "hand", "parent": "arm", "position": [1, 0], "image": "Hand.svg"}, {"name": "arm"}],
     "animations": {

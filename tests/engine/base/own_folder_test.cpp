@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "support/engine_test.h"
+#include "support/unprivileged.h"
 
 namespace Engine {
 namespace {
@@ -35,7 +38,41 @@ TEST_F(OwnFolderTest, RemovesAFolderWithAllInItButNothingThatItsLinksReach) {
   fs::permissions(own / "closed/deeper", fs::perms::none);
   fs::permissions(own / "closed", fs::perms::none);
 
-  RemoveOwn(root, own);
+  {
+    const Testing::Unprivileged asAnyUser;  // root would pass over the closed folders
+    std::error_code closed;
+    static_cast<void>(fs::status(own / "closed/deeper", closed));
+    ASSERT_EQ(closed, std::errc::permission_denied);
+    RemoveOwn(root, own);
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(own)));
+  ExpectOutsideUntouched();
+}
+
+/// The peak of resident memory since the last `ResetPeakMemory`, in KiB.
+long PeakKibibytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+TEST_F(OwnFolderTest, RemovesATreeOfAnyDepthWithAFewDescriptorsAndLittleMemory) {
+  constexpr int kLevels = 12'000;
+  const Path own = root / "own";
+  Testing::MakeDeepTree(own, kLevels);
+  fs::create_directory_symlink(outside, own / "level/level/to a folder outside");
+
+  ResetPeakMemory();
+  const long before = PeakKibibytes();
+  {
+    const Testing::SpareDescriptors few(8);
+    RemoveOwn(root, own);
+  }
+  EXPECT_LT(PeakKibibytes() - before, 16 << 10) << "KiB more at the peak";
   EXPECT_FALSE(fs::exists(fs::symlink_status(own)));
   ExpectOutsideUntouched();
 }

@@ -1,12 +1,12 @@
-#include <sys/resource.h>
-
 #include <new>
+#include <optional>
 
 #include "engine/content/asset_source.h"
 #include "engine/content/content_problems.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
 #include "support/engine_test.h"
+#include "support/memory.h"
 
 namespace Engine {
 namespace {
@@ -82,12 +82,6 @@ struct Tally {
     fields.Add("rows", &Tally::rows).Longest(3);
   }
 };
-
-long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 
 /// Files in memory, which counts how often each is read.
 class CountingSource : public AssetSource {
@@ -165,7 +159,8 @@ TEST_F(AuthoredContent, WhatIsWrongIsNamedWithItsFileAndPlace) {
       {R"({"components": [{"type": "Baker"}]})", R"(components[0].type: unknown type "Baker")"},
       {R"({"components": [{"type": "Recipe"}]})", "components[0]: Recipe is not a component"},
       {R"({"position": [1]})", "position: expected 3 numbers, found 1"},
-      {R"({"template": "Loop"})", "Loop.json contains itself"},
+      {R"({"template": "Loop"})",
+       "a chain of files leads back to its first: Loop.json → Loop.json"},
       {R"({"overrides": {".": {"template": "Loop"}}})", "an override cannot have a \"template\""},
       {cook(R"("label": 3)"),
        "Spawned.json: Spawned/[1]: Cook.label: expected a text, found number"},
@@ -189,11 +184,10 @@ TEST_F(AuthoredContent, TheItemsOfALongListUnderALongNameShareThatName) {
   text += "]}";
   const AuthoredValue top = AuthoredValue::Parse({"Long.json", text, BuiltInResources()});
 
-  const long before = PeakKilobytes();
-  const AuthoredItems items = top.Member(name).Items();
-  EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "kilobytes, where a copy of the name each "
-                                                    "would take 320 megabytes";
-  EXPECT_ERROR(items.back().AsText(), Content, name + "[20000]: expected a text, found number");
+  std::optional<AuthoredItems> items;
+  EXPECT_LT(Testing::PeakGrowth([&] { items = top.Member(name).Items(); }), 64 << 20)
+      << "bytes, where a copy of the name each would take 320 megabytes";
+  EXPECT_ERROR(items->back().AsText(), Content, name + "[20000]: expected a text, found number");
 }
 
 TEST_F(AuthoredContent, AValuePastItsFieldsLimitsIsRefusedAtItsPlace) {
@@ -223,14 +217,13 @@ TEST_F(AuthoredContent, ReadingALongListTakesAtMostTwiceTheMemoryOfItsJson) {
   for (int item = 1; item < 1'000'000; ++item) text += ",0";
   text += "]}";
 
-  const long before = PeakKilobytes();
-  const AuthoredValue top = AuthoredValue::Parse({"Tally.json", text, BuiltInResources()});
-  const long json = PeakKilobytes() - before;
+  std::optional<AuthoredValue> top;
+  const std::int64_t json = Testing::PeakGrowth(
+      [&] { top = AuthoredValue::Parse({"Tally.json", text, BuiltInResources()}); });
   Tally tally;
-  FieldsOf<Tally>().Read(&tally, top);
-  const long read = PeakKilobytes() - before - json;
+  const std::int64_t read = Testing::PeakGrowth([&] { FieldsOf<Tally>().Read(&tally, *top); });
   EXPECT_EQ(tally.marks.size(), 1'000'000);
-  EXPECT_LE(read, 2 * json) << "kilobytes, where the JSON took " << json;
+  EXPECT_LE(read, 2 * json) << "bytes, where the JSON took " << json;
 }
 
 TEST_F(AuthoredContent, RunningOutOfMemoryIsAContentErrorOfTheFileAndTheField) {
@@ -245,6 +238,14 @@ TEST_F(AuthoredContent, TemplatesWithinTemplatesCannotExhaustTheStack) {
     WriteResource("Doll" + std::to_string(file), json);
   }
   EXPECT_ERROR(BuiltInResources().Load<Template>("Doll0"), Content, "nested too deeply");
+
+  // A chain of files, each the template of the next, that does not lead back.
+  for (int file = 0; file < 70; ++file) {
+    WriteResource("Link" + std::to_string(file) + ".json",
+                  R"({"template": "Link)" + std::to_string(file + 1) + R"("})");
+  }
+  EXPECT_ERROR(BuiltInResources().Load<Template>("Link0"), Content,
+               "Link64.json is nested in more than 64 files that refer each to the next");
 }
 
 TEST_F(AuthoredContent, ATemplateThatWouldMakeTooManyObjectsIsRefusedAtOnce) {

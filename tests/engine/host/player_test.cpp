@@ -14,20 +14,25 @@ using Testing::Process;
 
 class PlayerTest : public Testing::EngineTest {
  public:
-  PlayerTest() { WriteResource("Scenes/boot.json", R"({"objects": []})"); }
+  PlayerTest() { WriteResource("Scenes/empty.json", R"({"objects": []})"); }
 
   Process Start(std::vector<std::string> more) const {
     more.insert(more.begin(), {"--app", host.appFolder, "--data", host.dataFolder});
     return {"quarn-player", std::move(more)};
   }
 
+  /// Of every launch.
   std::string LogFileText() const {
-    return ReadFile(*std::filesystem::directory_iterator(host.dataFolder / "Logs"));
+    std::string text;
+    for (const auto& file : std::filesystem::directory_iterator(host.dataFolder / "Logs")) {
+      text += ReadFile(file.path());
+    }
+    return text;
   }
 };
 
 TEST_F(PlayerTest, SavesTheSpritesOfASceneInTheirOrder) {
-  WriteResource("square.svg", R"(<svg width="200" height="200">
+  WriteDrawnSvg("square.svg", R"(<svg width="200" height="200">
       <rect width="200" height="200" fill="white"/></svg>)");
   WriteResource("Scenes/stack.json", R"({"objects": [
       {"components": [{"type": "Camera", "orthographicSize": 6.67, "backgroundColor": "#202020"}]},
@@ -50,7 +55,7 @@ TEST_F(PlayerTest, SavesTheSpritesOfASceneInTheirOrder) {
 TEST_F(PlayerTest, ShutsDownInOrderOnASignal) {
   for (const int signal : {SIGINT, SIGTERM}) {
     std::filesystem::remove_all(host.dataFolder);
-    Process player = Start({"--headless", "--platform", "android"});
+    Process player = Start({"--headless", "--platform", "android", "--scene", "empty"});
     ASSERT_TRUE(player.WaitForOutput("APP START")) << player.Output();
     player.Signal(signal);
     EXPECT_EQ(player.WaitForExit(), 0) << player.Output();
@@ -74,10 +79,17 @@ TEST_F(PlayerTest, RefusesWhatItCannotRunWithOneLine) {
   }
 }
 
-TEST_F(PlayerTest, FailsOnAMissingScene) {
+TEST_F(PlayerTest, FailsOnAMissingSceneOrABootSceneWithoutItsRunner) {
   Process player = Start({"--headless", "--scene", "attic"});
   EXPECT_EQ(player.WaitForExit(), 1);
   EXPECT_THAT(player.Output(), HasSubstr("Scenes/attic"));
+
+  // Which would wait for ever, and say nothing.
+  WriteResource("Scenes/boot.json", R"({"objects": [{"name": "GameLoopRunner"}]})");
+  Process silent = Start({"--headless"});
+  EXPECT_EQ(silent.WaitForExit(), 1);
+  EXPECT_THAT(silent.Output(), HasSubstr("the scene boot has no GameLoopRunner"));
+  EXPECT_THAT(LogFileText(), HasSubstr("[Fatal] the scene boot has no GameLoopRunner"));
 }
 
 void PushButton(int x, int y, bool down) {

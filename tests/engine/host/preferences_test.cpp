@@ -23,12 +23,31 @@ TEST_F(PreferencesTest, KeepsWhatWasStoredAndAnswersTheFallbackForAnotherKind) {
               testing::AllOf(testing::HasSubstr(R"("agreed": 1)"), testing::HasSubstr("阿")));
 }
 
-TEST_F(PreferencesTest, AnUnreadableFileIsSetAside) {
-  WriteFile(host.dataFolder / "preferences.json", R"({"LANGUAGE": )");
+/// One cut short, and one too large to read, as an earlier build may have left.
+struct UnreadableFile {
+  const char* name;
+  std::string text;
+};
+void PrintTo(const UnreadableFile& file, std::ostream* out) { *out << file.name; }
+
+class UnreadablePreferencesTest : public Testing::EngineTest,
+                                  public testing::WithParamInterface<UnreadableFile> {};
+
+TEST_P(UnreadablePreferencesTest, AreSetAsideWhole) {
+  WriteFile(host.dataFolder / "preferences.json", GetParam().text);
   EXPECT_EQ(Preferences::GetInt("LANGUAGE"), 0);
   EXPECT_EQ(Logged("set aside"), 1);
-  EXPECT_EQ(ReadFile(host.dataFolder / "preferences.json.unreadable"), R"({"LANGUAGE": )");
+  // Not a comparison of strings, whose failure would print megabytes.
+  EXPECT_TRUE(ReadFile(host.dataFolder / "preferences.json.unreadable") == GetParam().text);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadablePreferencesTest,
+                         testing::Values(UnreadableFile{"CutShort", R"({"LANGUAGE": )"},
+                                         UnreadableFile{"TooLarge",
+                                                        R"({"LANGUAGE": 2, "save": ")" +
+                                                            std::string(std::size_t{2} << 20, 'x') +
+                                                            R"("})"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, AFailedSaveIsAnErrorAndLeavesTheOldFile) {
   WriteFile(host.dataFolder / "preferences.json", "{}");
@@ -39,7 +58,7 @@ TEST_F(PreferencesTest, AFailedSaveIsAnErrorAndLeavesTheOldFile) {
   getrlimit(RLIMIT_FSIZE, &usual);
   const rlimit tight{1, usual.rlim_max};
   setrlimit(RLIMIT_FSIZE, &tight);
-  EXPECT_ERROR(Preferences::Save(), Io, "cannot write");
+  EXPECT_ERROR(Preferences::Save(), Storage, "cannot write");
   setrlimit(RLIMIT_FSIZE, &usual);
   EXPECT_EQ(ReadFile(host.dataFolder / "preferences.json"), "{}");
   EXPECT_FALSE(std::filesystem::exists(host.dataFolder / "preferences.json.tmp"));

@@ -57,11 +57,27 @@ TEST_F(HttpTest, EndsWithTheKindOfItsFailure) {
   }
 }
 
+TEST_F(HttpTest, ATrickleEndsAsSilenceDoes) {
+  // 40 bytes at 1.1 a second, which would take 36 s to arrive whole.
+  WriteFile(site.Folder() / "slow", std::string(40, 's'));
+  site.Break("slow", Fault::Trickle);
+  // Its time below the slowest speed shortened from 30 s, as the only change to the attempt.
+  HttpAttempt attempt(site.Url() + "/slow", {});
+  curl_easy_setopt(attempt.Handle(), CURLOPT_LOW_SPEED_TIME, 10L);
+  const auto begun = std::chrono::steady_clock::now();
+  const HttpResponse response = attempt.Conclude(curl_easy_perform(attempt.Handle()));
+  EXPECT_EQ(response.result, HttpResult::ConnectionError);
+  EXPECT_THAT(response.error, HasSubstr("too slow"));
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(15));
+}
+
 TEST_F(HttpTest, ABodyPastItsCapFailsAsSoonAsThatIsKnown) {
   EXPECT_EQ(Get({.url = url, .largestBody = 10}).body, "0123456789");
-  // From its stated length, and from its bytes where none is stated.
+  // From its stated length, even before its bytes pass the cap, and from its bytes where none is
+  // stated.
   const std::vector<std::tuple<std::optional<Fault>, std::size_t, const char*>> cases = {
       {{}, 9, "the body is larger than 9 bytes"},
+      {Fault::CutShort, 9, "the body is larger than 9 bytes"},
       {Fault::Endless, 4 << 10, "the body is larger than 4 KiB"},
       {Fault::Endless, 3 << 20, "the body is larger than 3 MiB"},
   };

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "support/engine_test.h"
+#include "support/memory.h"
 
 namespace {
 
@@ -49,26 +50,10 @@ TEST(BundleTest, RefusesAFileLargerThanItMayBeOrThanItsDirectorySays) {
   }
 }
 
-/// How far the resident memory of this process rises above where it was while `action` runs.
-std::int64_t PeakGrowth(const std::function<void()>& action) {
-  const auto status = [](const std::string& field) {
-    std::ifstream file("/proc/self/status");
-    for (std::string line; std::getline(file, line);) {
-      if (line.starts_with(field + ":")) return std::stoll(line.substr(field.size() + 1)) << 10;
-    }
-    ADD_FAILURE() << "no " << field << " in /proc/self/status";
-    return 0LL;
-  };
-  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-  const std::int64_t before = status("VmRSS");
-  action();
-  return status("VmHWM") - before;
-}
-
 TEST(BundleTest, HoldsOnlyWhatAFileInflatesToWhateverItsDirectoryClaims) {
   const Bundle bundle("Assets/AaResources/LocStrings",
                       PackClaiming(std::string(100, 'x'), Bundle::kLargestFile));
-  const std::int64_t growth = PeakGrowth([&] {
+  const std::int64_t growth = Testing::PeakGrowth([&] {
     EXPECT_ERROR(bundle.Read(kTable), Content,
                  "ends before the 134217728 bytes that the bundle's directory gives");
   });

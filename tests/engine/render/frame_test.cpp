@@ -141,8 +141,9 @@ TEST_F(FrameTest, ACameraConvertsBetweenScreenAndWorld) {
 using SpriteTest = Testing::EngineTest;
 
 TEST_F(SpriteTest, ItsSizeInTheWorldDoesNotDependOnHowDenselyAnSvgIsDrawn) {
-  WriteResource("art.svg", R"(<svg width="40" height="20">
-      <rect x="20" width="20" height="10" fill="#ff8000"/></svg>)");
+  WriteDrawnSvg("art.svg", R"(<svg width="40" height="20">
+      <rect x="20" width="20" height="10" fill="#ff8000"/></svg>)",
+                {4});
   WriteResource("dense.json", R"({"texture": {"file": "./art.svg", "density": 4},
       "rect": [20, 0, 20, 20], "pivot": [0.5, 0], "border": [1, 2, 3, 4], "pixelsPerUnit": 10})");
 

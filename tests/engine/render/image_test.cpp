@@ -9,8 +9,11 @@
 
 #include "engine/base/format.h"
 #include "engine/content/asset_source.h"
+#include "engine/package/bundle.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "support/engine_test.h"
+#include "support/memory.h"
 
 namespace {
 
@@ -75,11 +78,6 @@ TEST_F(ImageTest, OneLargerThanATextureMayBeIsRefusedByTheSizeInItsHeader) {
       {PngClaiming(8193, 1), "8193 by 1"},
       {PngClaiming(8192, 2049), "8192 by 2049"},
       {PngClaiming(0xffffffff, 0xffffffff), "4294967295 by 4294967295"},
-      // An SVG file is drawn at twice its size unless its texture says otherwise.
-      {R"(<svg width="3000" height="3000"></svg>)", "6000 by 6000"},
-      {R"(<svg width="50in" height="1in"></svg>)", "9600 by 192"},
-      {R"(<svg viewBox="0 0 4097 1"></svg>)", "8194 by 2"},
-      {R"(<svg width="1e30" height="1"></svg>)", "by 2"},
   };
   for (const auto& [bytes, size] : cases) {
     WriteResource("huge.png", bytes);
@@ -92,13 +90,31 @@ TEST_F(ImageTest, OneLargerThanATextureMayBeIsRefusedByTheSizeInItsHeader) {
                                 " pixels, and an image may have at most 8192 on a side and "
                                 "16777216 in all")));
   }
-  WriteResource("dense.json", R"({"texture": {"file": "./art.svg", "density": 16}})");
-  WriteResource("art.svg", R"(<svg width="600" height="100"></svg>)");
-  EXPECT_ERROR(BuiltInResources().Load<Sprite>("dense"), Content, "9600 by 1600");
-
   WriteResource("largest.png", Image({Image::kLongestSide, 1}).EncodePng());
   EXPECT_EQ(BuiltInResources().Load<Sprite>("largest.png")->GetTexture()->Size(),
             Vec2i(Image::kLongestSide, 1));
+}
+
+TEST_F(ImageTest, AnSvgFileIsDrawnOnlyWhenContentIsPublished) {
+  // As publish would not leave it: the file itself, placed past the publisher in a bundle.
+  const std::string svg = R"(<svg width="20" height="20"><rect width="20" height="20"/></svg>)";
+  WriteResource("art.svg", svg);
+  EXPECT_ERROR(BuiltInResources().Load<Sprite>("art.svg"), Content,
+               "art.svg: bad image: it is an SVG file, which is drawn only when content is "
+               "published");
+  const Bundle bundle("art.zip", Bundle::Pack({{"Assets/Art/art.svg", svg}}));
+  EXPECT_ERROR(Texture::FromFile(
+                   {"Assets/Art/art.svg", bundle.Read("Assets/Art/art.svg"), BuiltInResources()}),
+               Content, "Assets/Art/art.svg: bad image: it is an SVG file");
+
+  // Drawn at 2 only, it has no drawing at another density.
+  WriteDrawnSvg("art.svg", svg);
+  WriteResource("dense.json", R"({"texture": {"file": "./art.svg", "density": 4}})");
+  EXPECT_ERROR(BuiltInResources().Load<Sprite>("dense"), Content,
+               "art.svg: it has no drawing at density 4, which publishing makes");
+  WriteDrawnSvg("art.svg", svg, {4});
+  EXPECT_EQ(BuiltInResources().Load<Sprite>("dense")->GetTexture()->Size(), Vec2i(80, 80));
+  EXPECT_EQ(BuiltInResources().Load<Sprite>("art.svg")->GetTexture()->Size(), Vec2i(40, 40));
 }
 
 TEST(PngTest, ImageDataThatInflatesPastItsRowsIsRefusedBeforeItIsDecoded) {
@@ -257,80 +273,74 @@ TEST(PngTest, EveryColourTypeDepthAndInterlaceDecodesAsTheImageLibraryDecodesIt)
                "it has more than one header chunk");
 }
 
-TEST(SvgTest, IsDrawnAtTheSizeThatItStatesTimesItsScale) {
-  const std::vector<std::tuple<const char*, int, Vec2i>> cases = {
-      {R"(<svg width="40" height="20"></svg>)", 1, {40, 20}},
-      {R"(<svg width = "40" height= '20'></svg>)", 3, {120, 60}},
-      {R"(<svg viewBox="0,0,30,10"></svg>)", 2, {60, 20}},
-      {R"(<svg stroke-width="9" width="40" viewBox="5 5 30 10"></svg>)", 1, {40, 10}},
-      {R"(<svg width="100%" height="2em" viewBox="0 0 30 10"></svg>)", 1, {30, 10}},
-      {R"(<svg width="1in" height="12pt"></svg>)", 1, {96, 16}},
-      {R"(<svg width="2pc" height="1cm"></svg>)", 1, {32, 38}},
-      {R"(<svg width="10.5" height="3.2"></svg>)", 2, {23, 7}},
-      {R"(<!-- <svg width="9000"> --><svg width="40" height="20"></svg>)", 1, {40, 20}},
+TEST(PngTest, ThePaethFilterPrefersLeftThenUpThenUpperLeftWhereTwoAreAsNear) {
+  // Of left, up and upper left, the pixel is the one nearest to left + up - upper left.
+  struct Case {
+    int left, up, upLeft, predicted;
   };
-  for (const auto& [svg, scale, size] : cases) {
-    EXPECT_EQ(Image::Decode(svg, scale).Size(), size) << svg;
-  }
-  for (const char* svg : {R"(<svg width="40"></svg>)", R"(<svg width="0" height="5"></svg>)",
-                          R"(<svg height="5" viewBox="0 0 0 5"></svg>)"}) {
-    EXPECT_ERROR(Image::Decode(svg), Content, "bad image: it has no size");
+  for (const auto& [left, up, upLeft, predicted] : {
+           Case{80, 110, 100, 80},   // left and upper left as near
+           Case{110, 80, 100, 80},   // up and upper left as near
+           Case{110, 90, 100, 100},  // upper left alone nearest
+           Case{20, 250, 5, 250},    // up alone nearest
+       }) {
+    // Two grey pixels a row. The second row is filtered by Paeth, with nothing added to what it
+    // predicts but for its first pixel, which is `left`.
+    std::string rows = {0, static_cast<char>(upLeft),        static_cast<char>(up),
+                        4, static_cast<char>(left - upLeft), 0};
+    const std::string png = PngOf(2, 2, 8, 0, false, rows);
+    const Image decoded = Image::Decode(png);
+    EXPECT_EQ(decoded.At(1, 0).r, predicted) << left << ", " << up << ", " << upLeft;
+    EXPECT_EQ(decoded.At(1, 0), LibraryDecode(png).At(1, 0));
   }
 }
 
-TEST(SvgTest, OneThatWouldCostTooMuchToDrawIsRefusedBeforeItIsDrawn) {
-  const auto svg = [](const std::string& body, int side = 100) {
-    return Format(R"x(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{0}">{1}</svg>)x",
-                  side, body);
+TEST(PngTest, ChunksOutOfPlaceAreTakenAsTheImageLibraryTakesThem) {
+  // One pixel of the first colour of its palette, with `before` ahead of its image data and
+  // `after` behind it.
+  const auto paletted = [](const std::string& before, const std::string& after) {
+    std::string png = PngOf(1, 1, 8, 3, false, std::string(2, '\0'), before);
+    return png.insert(png.size() - Chunk("IEND", "").size(), after);
   };
-  std::string zigzag = "M0 0";
-  for (int i = 1; i <= 6000; ++i) zigzag += Format(" L{0} {1}", i % 2 * 100, i / 60.0);
-  std::string rects;
-  for (int i = 0; i < 5000; ++i)
-    rects += Format(R"x(<rect x="{0}" y="1" width="1" height="1"/>)x", i);
-  std::string deep = R"x(<line x2="1" stroke="red"/>)x";
-  for (int i = 0; i < 60; ++i) deep = R"x(<g transform="scale(2)">)x" + deep + "</g>";
-  std::string tooDeep;
-  for (int i = 0; i < 101; ++i) tooDeep += "<g>";
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      // Millions of dashes, on a line and on a zigzag; the library's dashing cannot be stopped.
-      {svg(R"x(<line x1="0" y1="0" x2="1000000" y2="0" stroke="black" stroke-dasharray="0.01"/>)x"),
-       "most of them for its edges that share rows"},
-      {svg(R"x(<path stroke="black" stroke-dasharray="0.01" d=")x" + zigzag + R"x("/>)x"),
-       "most of them for its edges that share rows"},
-      {svg(R"x(<line x2="1e12" stroke="black" stroke-dasharray="5 0 0.000001"/>)x"),
-       "most of them for its edges that share rows"},
-      // Past what it does not know, the library reads on.
-      {svg(R"x(<path d="M0 0 # L1e6 0" stroke="black" stroke-dasharray="0.01"/>)x"),
-       "most of them for its edges that share rows"},
-      {svg(R"x(<polyline points="0,0 ;; 1e6,0" stroke="black" stroke-dasharray="0.01"/>)x"),
-       "most of them for its edges that share rows"},
-      {svg(R"x(<g style="stroke-dasharray: 0.001"><line x2="100" stroke="black"/></g>)x"),
-       "most of them for its edges that share rows"},
-      {svg(R"x(<style>.a { stroke: red; stroke-dasharray: 0.001 }</style><line x2="100"/>)x"),
-       "most of them for its edges that share rows"},
-      // Every shape sweeps every row of the image.
-      {svg(rects, 4096), "most of them for its rows"},
-      {svg(R"x(<line x2="100" stroke="black" stroke-width="1e9"/>)x"), "for its stroke widths"},
-      {svg(deep), "for its stroke widths"},
-      {svg(R"x(<g transform="scale(1e400)"><line x2="1" stroke="red"/></g>)x"), "its transforms"},
+  const std::string palette = Chunk("PLTE", "\x10\x20\x30");
+  const std::string clear = Chunk("tRNS", std::string(1, '\0'));
+  const std::string half = Chunk("tRNS", "\x80");
+  struct Case {
+    std::string png;
+    int alpha;
   };
-  for (const auto& [file, problem] : cases) {
-    const std::optional<Error> error = Testing::ErrorOf([&] { Image::Decode(file); });
-    ASSERT_TRUE(error) << file.substr(0, 200);
-    EXPECT_THAT(error->Message(), AllOf(HasSubstr("bad image: drawing it at "), HasSubstr(problem)))
-        << file.substr(0, 200);
+  for (const auto& [png, alpha] : {
+           Case{paletted(palette + clear, ""), 0}, Case{paletted(palette, clear), 255},
+           Case{paletted(clear + palette, ""), 255},
+           Case{paletted(palette + half + clear, ""), 128},
+           Case{paletted(palette + Chunk("tRNS", "\x80\x80"), ""), 255},  // past the palette
+       }) {
+    const Image decoded = Image::Decode(png);
+    EXPECT_EQ(decoded.At(0, 0).a, alpha);
+    EXPECT_EQ(decoded.At(0, 0), LibraryDecode(png).At(0, 0)) << "alpha " << alpha;
   }
-  EXPECT_ERROR(Image::Decode(svg(tooDeep)), Content, "bad image: it nests groups deeper than 100");
+  std::string keyedAfter = PngOf(1, 1, 8, 2, false, std::string("\0\x55\x55\x55", 4));
+  keyedAfter.insert(keyedAfter.size() - 12, Chunk("tRNS", std::string("\0\x55\0\x55\0\x55", 6)));
+  EXPECT_EQ(Image::Decode(keyedAfter).At(0, 0), (Color32{85, 85, 85, 255}));
 
-  // What art has is drawn: dashes, curves, strokes and groups.
-  const std::string art = svg(R"x(<g transform="translate(50 50) scale(0.5)">
-      <circle r="80" fill="none" stroke="navy" stroke-width="6" stroke-dasharray="12 6"/>
-      <path d="M-60 0 C-60 -40 60 -40 60 0 S0 60 -60 0 z" fill="gold" stroke="black"/>
-      <rect x="-20" y="-20" width="40" height="40" rx="6" style="fill: red"/></g>)x");
-  const Image drawn = Image::Decode(art, 2);
-  EXPECT_EQ(drawn.Size(), Vec2i(200, 200));
-  EXPECT_EQ(drawn.At(100, 100), (Color32{255, 0, 0, 255}));
+  EXPECT_ERROR(Image::Decode(paletted(palette + palette, "")), Content,
+               "bad image: it has more than one palette");
+  EXPECT_ERROR(Image::Decode(paletted("", palette)), Content, "its palette is missing or damaged");
+}
+
+TEST(PngTest, AHeaderThatClaimsALargeSizeMakesNothingOfThatSizeBeforeItsDataProvesIt) {
+  // Each would take 64 MiB of pixels.
+  std::string headerAlone = PngClaiming(4096, 4096).substr(0, 33);
+  const std::vector<std::pair<std::string, const char*>> cases = {
+      {headerAlone, "it has no image data"},
+      {PngClaiming(4096, 4096), "its image data ends before"},
+      {PngOf(4096, 4096, 8, 6, true, std::string(1000, '\0')), "its image data ends before"},
+  };
+  for (const auto& [png, error] : cases) {
+    const std::int64_t growth =
+        Testing::PeakGrowth([&] { EXPECT_ERROR(Image::Decode(png), Content, error); });
+    EXPECT_LT(growth, 4 << 20) << png.size() << " bytes that say " << error;
+  }
 }
 
 }  // namespace

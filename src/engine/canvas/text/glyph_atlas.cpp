@@ -20,7 +20,12 @@ constexpr float kOversampling = 1.5F;
 /// Only these are drawn, so that resizing a window cannot fill the memory.
 constexpr std::array kSizes = {16, 20, 24, 30, 36, 44, 54, 66, 80, 100, 128, 160};
 
-using Key = std::pair<int, char32_t>;
+/// A glyph at one of `kSizes`; those of one character lie together.
+using Key = std::pair<char32_t, int>;
+/// How many times larger or smaller a glyph that a resizing text borrows may be drawn: within the
+/// first while it may still draw its own, and else within the second.
+constexpr int kNearSizes = 2;
+constexpr int kAnySize = 1 << 10;
 
 /// A texture that is filled row by row, from its lower left corner.
 struct Page {
@@ -56,21 +61,25 @@ struct Entry {
   int page = -1;
 };
 
+/// A glyph that the font drew but that found no room, so that trying again does not draw it again.
+struct Refused {
+  Key key;
+  Font::GlyphImage drawn;
+};
+
 struct Atlas {
   std::vector<Page> pages;
   /// The page that new glyphs go to while they fit.
   int filling = -1;
   std::uint64_t frame = 1;
   std::map<Key, Entry> glyphs;
+  std::optional<Refused> refused;
+  std::uint64_t drawnCount = 0;
 };
 
 Atlas& TheAtlas() {
   static Atlas atlas;
   return atlas;
-}
-
-int SizeFor(float pixelSize) {
-  return *std::lower_bound(kSizes.begin(), kSizes.end() - 1, FloorToInt(pixelSize * kOversampling));
 }
 
 /// What was drawn in the frame before is likely to be drawn again in this one, later than the glyph
@@ -131,19 +140,69 @@ bool Holding::Keep() {
       page.lastDrawn = atlas.frame;
     }
   }
-  return kept && !(crowded_ && HasRoom(atlas));
+  return kept && !((borrowed_ || crowded_) && HasRoom(atlas));
 }
 
 namespace {
 
+bool Holds(const std::vector<Holding::Use>& uses, int index) {
+  return std::ranges::any_of(uses, [&](const auto& use) { return use.page == index; });
+}
+
 /// Whether `holding` may lie on the page, which then counts as drawn.
 bool Hold(Atlas& atlas, std::vector<Holding::Use>& uses, int index) {
   Page& page = atlas.pages[index];
-  const bool held = std::ranges::any_of(uses, [&](const auto& use) { return use.page == index; });
+  const bool held = Holds(uses, index);
   if (!held && uses.size() >= kPagesPerText) return false;
   if (!held) uses.push_back({index, page.generation});
   page.lastDrawn = atlas.frame;
   return true;
+}
+
+/// The glyph, where it is a blank or lies on a page that `uses` may hold.
+std::optional<Glyph> Held(Atlas& atlas, const Entry& entry, std::vector<Holding::Use>& uses) {
+  if (entry.page < 0 || Hold(atlas, uses, entry.page)) return entry.glyph;
+  return std::nullopt;
+}
+
+/// Of the sizes at which the character of `key` lies on the pages, within a factor of `farthest`,
+/// the one nearest to its own that `uses` may hold. A larger one is drawn smaller, and stays sharp.
+std::optional<Glyph> Borrow(Atlas& atlas, Key key, std::vector<Holding::Use>& uses, int farthest) {
+  const auto [code, size] = key;
+  std::vector<std::pair<float, const Entry*>> near;
+  for (auto it = atlas.glyphs.lower_bound({code, size / farthest});
+       it != atlas.glyphs.end() && it->first.first == code && it->first.second <= farthest * size;
+       ++it) {
+    const auto other = static_cast<float>(it->first.second);
+    near.emplace_back(other >= size ? other / size : 1.01F * size / other, &it->second);
+  }
+  std::ranges::sort(near, {}, [](const auto& candidate) { return candidate.first; });
+  for (const auto& [distance, entry] : near) {
+    if (const auto glyph = Held(atlas, *entry, uses)) return glyph;
+  }
+  return std::nullopt;
+}
+
+/// Whether a glyph could find room for `holding`, before the font draws it. `crowded` tells when
+/// no page could be cleared for it.
+bool MayFindRoom(const Atlas& atlas, const std::vector<Holding::Use>& uses, bool& crowded) {
+  const bool mayHoldMore = uses.size() < kPagesPerText;
+  if (atlas.filling >= 0 && (mayHoldMore || Holds(uses, atlas.filling))) return true;
+  if (!mayHoldMore) return false;
+  if (HasRoom(atlas)) return true;
+  crowded = true;
+  return false;
+}
+
+/// What the font draws for `key`, counted.
+Font::GlyphImage Draw(Atlas& atlas, Key key) {
+  if (atlas.refused && atlas.refused->key == key) {
+    Font::GlyphImage drawn = std::move(atlas.refused->drawn);
+    atlas.refused.reset();
+    return drawn;
+  }
+  ++atlas.drawnCount;
+  return Font::Render(key.first, key.second);
 }
 
 /// The page and place of a free rectangle that `uses` may hold. `crowded` tells when no page could
@@ -167,24 +226,44 @@ std::optional<std::pair<int, Vec2i>> Reserve(Atlas& atlas, std::vector<Holding::
 
 }  // namespace
 
-std::optional<Glyph> Find(char32_t code, float pixelSize, Holding& holding) {
+int DrawnSize(float pixelSize) {
+  return *std::lower_bound(kSizes.begin(), kSizes.end() - 1, FloorToInt(pixelSize * kOversampling));
+}
+
+std::optional<Glyph> Find(char32_t code, float pixelSize, Holding& holding, bool resizing) {
   Atlas& atlas = TheAtlas();
-  const Key key{SizeFor(pixelSize), code};
+  const Key key{code, DrawnSize(pixelSize)};
   const auto known = atlas.glyphs.find(key);
   if (known != atlas.glyphs.end()) {
-    const Entry& entry = known->second;
-    if (entry.page < 0 || Hold(atlas, holding.pages_, entry.page)) return entry.glyph;
+    if (const auto glyph = Held(atlas, known->second, holding.pages_)) return glyph;
     // Else it is drawn again, onto a page that the text may lie on.
   }
+  // While the size changes, a glyph is drawn only when it lies at no near size. One that finds no
+  // room is shown at any size that it lies at; where a page may be cleared for it later, it is
+  // tried again then.
+  const auto borrow = [&](int farthest, bool again) {
+    const auto glyph = Borrow(atlas, key, holding.pages_, farthest);
+    if (glyph && glyph->texture && again) holding.borrowed_ = true;
+    return glyph;
+  };
+  if (resizing) {
+    if (const auto glyph = borrow(kNearSizes, true)) return glyph;
+  }
+  const auto refuse = [&] { return borrow(kAnySize, holding.crowded_); };
+  if (!MayFindRoom(atlas, holding.pages_, holding.crowded_)) return refuse();
 
-  const auto [image, offset] = Font::Render(code, key.first);
+  Font::GlyphImage drawn = Draw(atlas, key);
+  const auto& [image, offset] = drawn;
   if (image.Size() == Vec2i()) {
     atlas.glyphs[key] = {};
     return Glyph();
   }
   const Vec2i size = image.Size() + 2 * kMargin;
   const auto reserved = Reserve(atlas, holding.pages_, size, holding.crowded_);
-  if (!reserved) return std::nullopt;
+  if (!reserved) {
+    atlas.refused = {key, std::move(drawn)};
+    return refuse();
+  }
   const auto [index, place] = *reserved;
   Page& page = atlas.pages[index];
   page.Take(place, size);
@@ -199,7 +278,7 @@ std::optional<Glyph> Find(char32_t code, float pixelSize, Holding& holding) {
   const auto scaled = [size](Vec2 corner, int unit) {
     return Rect::FromMinMax(corner / Vec2(unit), (corner + Vec2(size)) / Vec2(unit));
   };
-  Glyph glyph{page.texture, scaled(place, page.Side()), scaled(offset - Vec2(kMargin), key.first)};
+  Glyph glyph{page.texture, scaled(place, page.Side()), scaled(offset - Vec2(kMargin), key.second)};
   atlas.glyphs[key] = {glyph, index};
   return glyph;
 }
@@ -207,5 +286,7 @@ std::optional<Glyph> Find(char32_t code, float pixelSize, Holding& holding) {
 void BeginFrame() { ++TheAtlas().frame; }
 
 int PageCount() { return static_cast<int>(TheAtlas().pages.size()); }
+
+std::uint64_t DrawnCount() { return TheAtlas().drawnCount; }
 
 }  // namespace Engine::GlyphAtlas

@@ -78,6 +78,8 @@ Program::Program(const Shader& shader) : name_(glCreateProgram()) {
 
 Program::~Program() { glDeleteProgram(name_); }
 
+const char* Program::VertexSource() { return kVertexSource; }
+
 void Program::Use(const DrawState& state, const Mat4& viewProjection,
                   TextureCache& textures) const {
   glUseProgram(name_);

@@ -22,6 +22,9 @@ class Program {
   Program& operator=(const Program&) = delete;
   ~Program();
 
+  /// The engine's vertex stage, the same for every shader.
+  static const char* VertexSource();
+
   bool IsUsable() const { return usable_; }
   /// Makes it current, with every uniform set from `state`.
   void Use(const DrawState& state, const Mat4& viewProjection, TextureCache& textures) const;
