@@ -27,17 +27,22 @@ namespace {
 using namespace Engine;
 using Clock = std::chrono::steady_clock;
 
-// The sanitizers reserve terabytes of address space for their shadow, so a child of theirs cannot
-// live within a limit of it; its resident memory is watched instead.
+// The sanitizers reserve terabytes of address space for their shadow, so a program of this build
+// that has them cannot live within a limit of it; its resident memory is watched instead.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kAddressSpaceLimited = false;
+constexpr bool kSanitized = true;
 #else
-constexpr bool kAddressSpaceLimited = true;
+constexpr bool kSanitized = false;
 #endif
 #else
-constexpr bool kAddressSpaceLimited = true;
+constexpr bool kSanitized = false;
 #endif
+
+// The programs of this build lie beside the running one.
+bool IsOfThisBuild(const std::string& program) {
+  return Path(program).parent_path() == WorkerProgram().parent_path();
+}
 
 constexpr std::size_t kErrorsKept = 64 * 1024;
 
@@ -100,8 +105,8 @@ void MakeInputChannel(Ends& ends) {
 }
 
 // In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void StartIn(char* const* argv, const ChildLimits& limits, int input, int output,
-                          int errors, int report) {
+[[noreturn]] void StartIn(char* const* argv, const ChildLimits& limits, bool limitAddressSpace,
+                          int input, int output, int errors, int report) {
   setpgid(0, 0);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   const auto seconds = static_cast<rlim_t>(limits.cpuSeconds);
@@ -111,7 +116,7 @@ void MakeInputChannel(Ends& ends) {
   const rlimit memory{bytes, bytes};
   const rlimit noCore{0, 0};
   const bool limited = setrlimit(RLIMIT_CPU, &cpu) == 0 && setrlimit(RLIMIT_CORE, &noCore) == 0 &&
-                       (!kAddressSpaceLimited || setrlimit(RLIMIT_AS, &memory) == 0);
+                       (!limitAddressSpace || setrlimit(RLIMIT_AS, &memory) == 0);
   int failure = errno;
   if (limited && dup2(input, STDIN_FILENO) >= 0 && dup2(output, STDOUT_FILENO) >= 0 &&
       dup2(errors, STDERR_FILENO) >= 0 && dup2(report, kStartReport) >= 0 &&
@@ -153,10 +158,11 @@ ChildResult RunChild(const std::vector<std::string>& arguments, std::string_view
   for (std::string& argument : copies) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
+  const bool limitAddressSpace = !(kSanitized && IsOfThisBuild(arguments.front()));
   const pid_t child = fork();
   if (child < 0) throw Error(ErrorKind::Io, "cannot start a process");
   if (child == 0) {
-    StartIn(argv.data(), limits, in.read.Get(), out.write.Get(), err.write.Get(),
+    StartIn(argv.data(), limits, limitAddressSpace, in.read.Get(), out.write.Get(), err.write.Get(),
             report.write.Get());
   }
   // The group is made on both sides, so that a kill right away reaches it.
@@ -175,7 +181,7 @@ ChildResult RunChild(const std::vector<std::string>& arguments, std::string_view
   const Clock::time_point deadline =
       Clock::now() +
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds));
-  const std::int64_t inherited = kAddressSpaceLimited ? 0 : ResidentBytes(child);
+  const std::int64_t inherited = limitAddressSpace ? 0 : ResidentBytes(child);
   while (out.read.IsOpen() || err.read.IsOpen()) {
     std::array<pollfd, 3> waits{{{.fd = out.read.Get(), .events = POLLIN},
                                  {.fd = err.read.Get(), .events = POLLIN},
@@ -209,7 +215,7 @@ ChildResult RunChild(const std::vector<std::string>& arguments, std::string_view
     }
     if (Clock::now() >= deadline) {
       result.stoppedByClock = true;
-    } else if (!kAddressSpaceLimited && ResidentBytes(child) - inherited > limits.bytes) {
+    } else if (!limitAddressSpace && ResidentBytes(child) - inherited > limits.bytes) {
       result.stoppedForMemory = true;
     }
     if (result.stoppedByClock || result.stoppedForMemory || outputCut) break;

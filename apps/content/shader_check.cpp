@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -495,9 +496,14 @@ class StageCheck {
   }
 
   bool Failed(const ChildResult& run) {
-    return Refuse(run.started ? run.Failure("compiling it", limits_)
-                              : std::string("cannot be compiled, since ") + kCompiler +
-                                    " (Debian's glslang-tools) is not installed");
+    if (!run.started) {
+      return Refuse(std::string("cannot be compiled, since ") + kCompiler +
+                    " (Debian's glslang-tools) is not installed");
+    }
+    // The compiler ends so when it finds no more memory, among other causes.
+    const bool crashed = run.signal != 0 && run.signal != SIGXCPU && run.signal != SIGKILL;
+    return Refuse(run.Failure("compiling it", limits_) +
+                  (crashed ? Format(", with at most {0} MiB to use", limits_.bytes >> 20) : ""));
   }
 
   bool Refuse(const std::string& problem) {

@@ -183,8 +183,8 @@ void main() { color = vec4(1.0); }
 }
 
 TEST_F(ContentCheckTest, ACompilerThatCannotFinishAShaderIsStoppedAtItsBudget) {
-  // Each macro doubles the one before: a few lines that expand without end, or, at 18, to a shader
-  // that compiles in a second with some 200 MiB.
+  // Each macro doubles the one before: a few lines that expand without end, or, at 20, to a
+  // million terms, which the compiler expands in a second with more than 32 MiB.
   const auto bomb = [](int macros) {
     std::string text =
         "#version 300 es\nprecision mediump float;\nout vec4 color;\n#define A0 1.0\n";
@@ -201,7 +201,7 @@ TEST_F(ContentCheckTest, ACompilerThatCannotFinishAShaderIsStoppedAtItsBudget) {
            Case{39,
                 {.cpuSeconds = 1},
                 "bomb.frag: compiling it took more than 1 s of the processor"},
-           Case{18, {.bytes = 128 << 20}, "with at most 128 MiB to use"},
+           Case{20, {.bytes = 32 << 20}, "with at most 32 MiB to use"},
        }) {
     WriteSource("app/Resources/Shaders/bomb.frag", bomb(macros));
     Problems problems;
