@@ -29,6 +29,10 @@ default, and a former name still loads into its field. A colour is "#rrggbb", "#
 [r, g, b] or [r, g, b, a] from 0 to 1. Layers and sorting layers are those that the app's
 `app.json` names; the defaults here are those of an app that names none of its own.
 
+A list has at most {0:N0} items, and a record at most as many members. A field whose value
+sizes what the player makes of it says how far its numbers reach and how long its lists and texts
+may be; a value past that is refused as it is read.
+
 `quarn-content types` writes this file from the types that the player knows and from the object
 reader; after a change to a `Describe` or to the members that the reader takes, run
 `quarn-content types > docs/content-types.md`.
@@ -52,6 +56,16 @@ std::string Cell(const std::string& text) {
 std::string Code(const std::string& text) {
   const std::string escaped = Cell(text);
   return text.find('`') == std::string::npos ? "`" + escaped + "`" : "`` " + escaped + " ``";
+}
+
+/// What a field's limits allow, after its kind.
+std::string Limits(const ValueLimits& limits) {
+  std::string text;
+  if (limits.HasRange()) {
+    text += Format("; numbers from {0:N0} to {1:N0}", limits.least, limits.largest);
+  }
+  if (limits.longest) text += Format("; each list and text at most {0:N0} long", *limits.longest);
+  return text;
 }
 
 std::string WhatItIs(const Authored& blank) {
@@ -81,8 +95,8 @@ std::string Section(const std::string& name, const std::string& what, const Fiel
       throw Error(error.Kind(),
                   Format("{0}.{1}: {2}", name, field->names.front(), error.Message()));
     }
-    text += "| " + Code(field->names.front()) + " | " + Cell(kind.text) + " | " + Code(value) +
-            " | " + former + " |\n";
+    text += "| " + Code(field->names.front()) + " | " + Cell(kind.text + Limits(field->limits)) +
+            " | " + Code(value) + " | " + former + " |\n";
   }
   return text;
 }
@@ -118,7 +132,7 @@ std::string ObjectSections(std::vector<const RecordType*>& records) {
 }  // namespace
 
 std::string TypeReference() {
-  std::string text = kIntroduction;
+  std::string text = Format(kIntroduction, AuthoredValue::kLongestList);
   std::vector<const RecordType*> pending;
   text += ObjectSections(pending);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 
+#include "content/content_reading.h"
 #include "content/module_proof.h"
 #include "content/svg_drawing.h"
 #include "engine/base/error.h"
@@ -15,6 +16,7 @@ std::span<const WorkerJob> WorkerJobs() {
   static constexpr WorkerJob kJobs[] = {
       {"draw-svg", &DrawSvgJob},
       {"module", &LoadModuleJob},
+      {"read-content", &ReadContentJob},
   };
   return kJobs;
 }

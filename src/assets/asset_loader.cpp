@@ -107,7 +107,7 @@ Task<std::vector<std::string>> AssetLoader::LoadLocStrings(std::string lan) {
       co_await LoadUntracked<Engine::TextAsset>("Assets/AaResources/LocStrings/" + lan + ".csv");
   const Engine::ScopeGuard releaser([&] { handle->Release(); });
   const auto table = std::static_pointer_cast<Engine::TextAsset>(handle->LoadedAsset());
-  if (!table) throw Engine::Error(Engine::ErrorKind::NullReference, handle->LastError());
+  if (!table) throw Engine::Error(handle->LastErrorKind(), handle->LastError());
 
   std::vector<std::string> rows = Engine::SplitLines(Engine::DecodeText(table->bytes));
   Log::Information("LoadLocStrings " + lan + " end");

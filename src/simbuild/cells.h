@@ -49,6 +49,13 @@ class CellSequence {
   Successor next_;
 };
 
+/// The most cells on a side of what content sizes in cells: a grid, a mask of cells, an
+/// occupancy, a ground. A house spans tens of cells and a world a few hundred, and the player
+/// makes something of each cell, so a side of 46,340 would ask for gigabytes.
+inline constexpr int kLongestSide = 1024;
+/// How far from the origin an authored cell may lie. Sizes reckoned from it stay within 32 bits.
+inline constexpr int kFarthestCell = 1 << 20;
+
 /// The number of cells in a rectangle; an out-of-range error when it does not fit in 32 bits.
 int CheckedCellCount(long long width, long long height);
 

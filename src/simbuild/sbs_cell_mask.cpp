@@ -8,6 +8,7 @@
 
 #include "engine/base/format.h"
 #include "engine/base/text.h"
+#include "simbuild/cells.h"
 
 namespace Zelt::SimBuildSystemV2 {
 
@@ -52,10 +53,10 @@ std::int64_t Area(const SBSCellMask& mask) { return std::int64_t{mask.W} * mask.
 }  // namespace
 
 void SBSCellMask::Describe(Fields<SBSCellMask>& fields) {
-  fields.Add("X0", &SBSCellMask::X0);
-  fields.Add("Y0", &SBSCellMask::Y0);
-  fields.Add("W", &SBSCellMask::W);
-  fields.Add("H", &SBSCellMask::H);
+  fields.Add("X0", &SBSCellMask::X0).Within(-kFarthestCell, kFarthestCell);
+  fields.Add("Y0", &SBSCellMask::Y0).Within(-kFarthestCell, kFarthestCell);
+  fields.Add("W", &SBSCellMask::W).Within(0, kLongestSide);
+  fields.Add("H", &SBSCellMask::H).Within(0, kLongestSide);
   fields.Add("Rle", &SBSCellMask::Rle);
 }
 

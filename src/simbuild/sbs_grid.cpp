@@ -6,6 +6,7 @@
 #include "engine/base/format.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sorting_group.h"
+#include "simbuild/cells.h"
 #include "simbuild/entity/sbs_entity.h"
 #include "simbuild/sbs_const.h"
 #include "simbuild/sbs_global_setting_v2.h"
@@ -37,7 +38,7 @@ void SBSGrid::Describe(Fields<SBSGrid>& fields) {
   fields.Add("Cells", &SBSGrid::Cells);
   fields.Add("TmDeco", &SBSGrid::TmDeco);
   fields.Add("TmrDeco", &SBSGrid::tmrDeco_);
-  fields.Add("GridSize", &SBSGrid::GridSize);
+  fields.Add("GridSize", &SBSGrid::GridSize).Within(0, kLongestSide);
   fields.Add("DecoOnly", &SBSGrid::DecoOnly);
   fields.Add("FlatRoot", &SBSGrid::FlatRoot);
 }

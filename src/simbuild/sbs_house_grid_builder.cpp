@@ -14,6 +14,8 @@ namespace {
 
 // Stands the floor's y axis upright and lets its x axis run along the foot of the wall.
 const Vec3 kWallRotation(0, 180, 300);
+// The most cells that a wall rises: a house has a few floors of a few cells each.
+constexpr int kTallestWall = 256;
 
 }  // namespace
 
@@ -21,7 +23,7 @@ void SBSHouseGridBuilder::Describe(Fields<SBSHouseGridBuilder>& fields) {
   using Self = SBSHouseGridBuilder;
   fields.Add("GridBaseFloor", &Self::GridBaseFloor);
   fields.Add("TmBaseFloor", &Self::TmBaseFloor);
-  fields.Add("WallHeight", &Self::WallHeight);
+  fields.Add("WallHeight", &Self::WallHeight).Within(0, kTallestWall);
   fields.Add("TrWallRoot", &Self::TrWallRoot);
   fields.Add("GizmoOutline", &Self::GizmoOutline);
   fields.Add("GizmoWallBase", &Self::GizmoWallBase);

@@ -9,6 +9,7 @@
 #include "engine/host/host.h"
 #include "engine/host/time.h"
 #include "engine/scene/scene_object.h"
+#include "simbuild/cells.h"
 #include "terrain/river/reference_river_world_bridge.h"
 #include "terrain/water_level.h"
 
@@ -54,7 +55,7 @@ void SBSTerrainLayers::Describe(Fields<SBSTerrainLayers>& fields) {
   fields.Add("LayoutGrid", &SBSTerrainLayers::LayoutGrid);
   fields.Add("DataLocalPosition", &SBSTerrainLayers::DataLocalPosition);
   fields.Add("DisplaySortingLayer", &SBSTerrainLayers::DisplaySortingLayer);
-  fields.Add("GroundRect", &SBSTerrainLayers::GroundRect);
+  fields.Add("GroundRect", &SBSTerrainLayers::GroundRect).Within(-kLongestSide, kLongestSide);
   fields.Add("Tilesets", &SBSTerrainLayers::Tilesets);
   fields.Add("HideDataInPlayMode", &SBSTerrainLayers::HideDataInPlayMode);
   fields.Add("RebuildDisplayInPlayMode", &SBSTerrainLayers::RebuildDisplayInPlayMode);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/scene/scene_object.h"
+#include "simbuild/cells.h"
 #include "terrain/ground_lattice.h"
 
 namespace Zelt::SimBuildSystemV2 {
@@ -13,8 +14,9 @@ using namespace Engine;
 void SBSWorldGroundZones::Describe(Fields<SBSWorldGroundZones>& fields) {
   fields.Add("TmTerrain", &SBSWorldGroundZones::TmTerrain);
   fields.Add("GrassTile", &SBSWorldGroundZones::GrassTile);
-  fields.Add("PlayableZones", &SBSWorldGroundZones::PlayableZones);
-  fields.Add("BakedRects", &SBSWorldGroundZones::BakedRects);
+  fields.Add("PlayableZones", &SBSWorldGroundZones::PlayableZones)
+      .Within(-kLongestSide, kLongestSide);
+  fields.Add("BakedRects", &SBSWorldGroundZones::BakedRects).Within(-kLongestSide, kLongestSide);
   fields.Add("RasterOrigin", &SBSWorldGroundZones::RasterOrigin);
   fields.Add("RasterStep", &SBSWorldGroundZones::RasterStep);
   fields.Add("GrassColor", &SBSWorldGroundZones::GrassColor);

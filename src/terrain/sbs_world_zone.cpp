@@ -3,6 +3,7 @@
 #include "engine/base/text.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tilemap/tilemap_renderer.h"
+#include "simbuild/cells.h"
 
 namespace Zelt::SimBuildSystemV2 {
 
@@ -34,7 +35,7 @@ std::function<int(SBSWorldZoneEditRoot&)> SBSWorldZoneEditRoot::TerrainImportHan
 
 void SBSWorldZoneEditRoot::Describe(Fields<SBSWorldZoneEditRoot>& fields) {
   fields.Add("WorldId", &SBSWorldZoneEditRoot::WorldId);
-  fields.Add("GroundRect", &SBSWorldZoneEditRoot::GroundRect);
+  fields.Add("GroundRect", &SBSWorldZoneEditRoot::GroundRect).Within(-kLongestSide, kLongestSide);
 }
 ENGINE_REGISTER_TYPE(SBSWorldZoneEditRoot);
 

@@ -1,5 +1,6 @@
 #include "content/content_check.h"
 
+#include "content/content_reading.h"
 #include "content/publisher.h"
 #include "content/shader_check.h"
 #include "engine/base/format.h"
@@ -115,6 +116,50 @@ TEST_F(ContentCheckTest, ATemplateThatMakesTooManyObjectsIsToldOnce) {
             }));
 }
 
+TEST_F(ContentCheckTest, ASizeThatWouldTakeThePlayersMemoryIsRefusedWhereItIsRead) {
+  const auto component = [](const std::string& record) {
+    return R"({"components": [)" + record + "]}";
+  };
+  // A tile layer of 2,000 rows, one of them 2,000 cells long, and a mesh of 300,000 vertices.
+  std::string rows = "\"" + std::string(2000, '#') + "\"";
+  for (int more = 1; more < 2000; ++more) rows += R"(, "#")";
+  std::string vertices = "{}";
+  for (int more = 1; more < 300'000; ++more) vertices += ",{}";
+  const auto tiles = [](const std::string& layer) {
+    return R"({"type": "Tilemap", "tiles": {"legend": {"#": {"type": "Tile"}}, "layers": [)" +
+           layer + "]}}";
+  };
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {component(R"({"type": "SBSGrid", "GridSize": [46340, 46340]})"),
+       "SBSGrid.GridSize[0]: 46340 is out of range: it may be from 0 to 1,024"},
+      {component(R"({"type": "SBSGrid", "Cells": {"W": 46340, "H": 2, "Rle": "1:4"}})"),
+       "SBSGrid.Cells.W: 46340 is out of range: it may be from 0 to 1,024"},
+      {component(R"({"type": "SBSEntityPart", "OccSize": [3, 46340]})"),
+       "SBSEntityPart.OccSize[1]: 46340 is out of range"},
+      {component(R"({"type": "SBSHouseGridBuilder", "WallHeight": 2147483647})"),
+       "SBSHouseGridBuilder.WallHeight: 2147483647 is out of range: it may be from 0 to 256"},
+      {component(R"({"type": "SBSHouseGridBuilder", "WallHeight": -3})"),
+       "SBSHouseGridBuilder.WallHeight: -3 is out of range"},
+      {component(R"({"type": "SBSWorldZoneEditRoot", "GroundRect": [0, 0, 2147483647, 1]})"),
+       "SBSWorldZoneEditRoot.GroundRect[2]: 2147483647 is out of range"},
+      {component(tiles(R"({"rows": [)" + rows + "]}")),
+       "Tilemap.tiles.layers[0].rows: the list has 2000 items, and may have at most 1,024"},
+      {component(tiles(R"({"rows": [)" + rows.substr(0, 2002) + "]}")),
+       "Tilemap.tiles.layers[0].rows[0]: the text has 2000 bytes, and may have at most 1,024"},
+      {component(R"({"type": "MeshFilter", "mesh": {"vertices": [)" + vertices + "]}}"),
+       "MeshFilter.mesh.vertices: the list has 300000 items, and may have at most 262,144"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    WriteSource(Format("package/Assets/Big/Big{0}.json", i), cases[i].first);
+  }
+  const Problems problems = Check();
+  ASSERT_EQ(problems.size(), cases.size()) << ::testing::PrintToString(problems);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_THAT(problems[i],
+                HasSubstr(Format("Assets/Big/Big{0}.json: Big{0}: ", i) + cases[i].second));
+  }
+}
+
 TEST_F(ContentCheckTest, AShaderIsCompiledWhereverItsRecordStands) {
   const std::string broken = R"(#version 300 es
 precision mediump float;
@@ -165,6 +210,18 @@ TEST_F(ContentCheckTest, ACompilerThatCannotFinishAShaderIsStoppedAtItsBudget) {
   }
 }
 
+TEST_F(ContentCheckTest, ATemplateWhoseMakingPassesTheWorkersLimitsIsToldByItsFile) {
+  WriteSource("package/Assets/Game/Endless.json", R"({"components": [{"type": "Endless"}]})");
+  WriteSource("package/Assets/Game/Later.json", R"({"components": [{"type": "Mark"}]})");
+  const ContentReading reading =
+      ReadContent(source, Testing::ModuleImageFile("first"), {.cpuSeconds = 1});
+  EXPECT_EQ(
+      reading.problems,
+      (Problems{R"(package/Assets/Game/Later.json: Later: components[0].type: unknown type "Mark")",
+                "package/Assets/Game/Endless.json: making it took more than 1 s of the "
+                "processor"}));
+}
+
 TEST_F(ContentCheckTest, TheTypesThatTheModuleAddsAreKnown) {
   WriteSource("package/Assets/Game/Flag.json",
               R"({"components": [{"type": "Marker", "note": "here"}]})");
@@ -174,6 +231,7 @@ TEST_F(ContentCheckTest, TheTypesThatTheModuleAddsAreKnown) {
           R"(package/Assets/Game/Flag.json: Flag: components[0].type: unknown type "Marker")"});
   EXPECT_EQ(Check(Testing::ModuleImageFile("first")), Problems{});
   Publish();
+  EXPECT_FALSE(Types::All().contains("Marker")) << "the publisher's own process loads no module";
 }
 
 TEST_F(ContentCheckTest, AModuleThatCrashesTheLoaderIsRefusedByTheCheckThatOutlivesIt) {

@@ -130,6 +130,14 @@ class PlayerUnderFaultsTest : public Testing::LaunchTest {
     EXPECT_THAT(Image::Decode(ReadFile(Screenshot())).At(90, 667), IsColor(kPopupColor));
   }
 
+  /// The popup of content that is wrong, which is chosen by the kind of the failure: retrying
+  /// cannot mend it, so it does not blame the network.
+  void ExpectToEndInTheContentPopup(Process& player, const std::string& line) {
+    ExpectToEndInThePopup(player, line);
+    EXPECT_THAT(player.Output(), HasSubstr(" failed: ContentError: "));
+    EXPECT_THAT(player.Output(), Not(HasSubstr(" failed: GeneralError: ")));
+  }
+
   /// Every file and folder of the test but those in the data folder.
   std::set<Path> Surroundings() const {
     std::set<Path> paths(fs::recursive_directory_iterator(folder), {});
@@ -230,13 +238,19 @@ TEST_F(PlayerUnderFaultsTest, AStringTableThatInflatesTooFarEndsInThePopup) {
   // Zeros, so that the bundle stays small and only its directory tells the size. Publish refuses
   // such a file.
   PublishPastThePublisher(kStrings, std::string(Bundle::kLargestFile + 1, '\0'));
-  ExpectToEndInThePopup(*StartWatchedPlayer(),
-                        "in the bundle Assets/AaResources/LocStrings: it is 134217729 bytes");
+  ExpectToEndInTheContentPopup(
+      *StartWatchedPlayer(), "in the bundle Assets/AaResources/LocStrings: it is 134217729 bytes");
   EXPECT_LT(fs::file_size(CachedBundleOf(kStrings)), 1 << 20);
 
   WriteSource("package/" + std::string(kStrings), "Greeting|你好\n");
   Publish();
   ExpectToPlay();
+}
+
+TEST_F(PlayerUnderFaultsTest, AStringTableThatIsNotTextEndsInTheContentPopup) {
+  WriteSource("package/" + std::string(kStrings), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  Publish();
+  ExpectToEndInTheContentPopup(*StartWatchedPlayer(), "has no template");
 }
 
 TEST_F(PlayerUnderFaultsTest, AModuleCutShortEndsInThePopupAndNotInASignal) {
@@ -248,7 +262,7 @@ TEST_F(PlayerUnderFaultsTest, AModuleCutShortEndsInThePopupAndNotInASignal) {
     status["ver_info"]["code_hash"] = digest;
     status["ver_info"]["code_hash_hybrid"] = digest;
   });
-  ExpectToEndInThePopup(*StartWatchedPlayer(), cut.problem);
+  ExpectToEndInTheContentPopup(*StartWatchedPlayer(), cut.problem);
   EXPECT_THAT(LogFiles(), HasSubstr(cut.problem));
 }
 

@@ -22,7 +22,8 @@ constexpr auto kLeg = "Assets/Legs/Leg.json";
 constexpr auto kNote = "Assets/Notes/note.bytes";
 constexpr auto kShipped = "Assets/Shipped/shipped.bytes";
 
-/// Holds its parts by name.
+/// Holds its parts by name. The test module has one too, since the publisher reads content with
+/// the types of the module, and not with those of the program that publishes.
 struct Shelf : Asset {
   std::map<std::string, std::shared_ptr<TextAsset>> parts;
 
@@ -242,6 +243,21 @@ TEST_F(PackageTest, TheOtherPlayModesNeedNoServer) {
                "operation:Initialization error:there is no folder");
 }
 
+TEST_F(PackageTest, ContentPastItsLimitsIsRefusedAsContentWhereItIsRead) {
+  // Placed where the publisher, which refuses them, never saw them.
+  WriteFile(folder / "unchecked/Assets/Big/Grid.json",
+            R"({"components": [{"type": "SBSGrid", "GridSize": [46340, 46340]}]})");
+  WriteFile(folder / "unchecked/Assets/Big/Wall.json",
+            R"({"components": [{"type": "SBSHouseGridBuilder", "WallHeight": -1}]})");
+  Await(AssetLoader::UseSimulatedResPackage(folder / "unchecked"));
+  EXPECT_ERROR(Await(AssetLoader::InstantiateRootObject("Assets/Big/Grid.json")), Content,
+               "Grid.json fail");
+  EXPECT_EQ(Logged("SBSGrid.GridSize[0]: 46340 is out of range: it may be from 0 to 1,024"), 1);
+  EXPECT_ERROR(Await(AssetLoader::InstantiateRootObject("Assets/Big/Wall.json")), Content,
+               "Wall.json fail");
+  EXPECT_EQ(Logged("SBSHouseGridBuilder.WallHeight: -1 is out of range"), 1);
+}
+
 TEST(DownloadProgressTest, ShowsShareRestAndSpeed) {
   EXPECT_EQ(DownloadProgressText(1 << 20, 5 << 20, 1 << 20), "下载 20.0%  剩余 4.0 MB  1.00 MB/s");
   EXPECT_EQ(DownloadProgressText(7, 0, 0), "下载 0.0%  剩余 0.0 MB  0.00 MB/s");
@@ -341,7 +357,7 @@ TEST_F(AssetLoaderTest, ReadsPartsStringTablesAndStreamingLists) {
   EXPECT_FALSE(Await(AssetLoader::LoadSubAsset<TextAsset>("Assets/Shelves/Shelf", "bottom")));
 
   EXPECT_THAT(Await(AssetLoader::LoadLocStrings("cn")), testing::ElementsAre("Greeting|你好"));
-  EXPECT_ERROR(Await(AssetLoader::LoadLocStrings("jp")), NullReference, "jp.csv");
+  EXPECT_ERROR(Await(AssetLoader::LoadLocStrings("jp")), FileNotFound, "jp.csv");
 
   WriteFile(host.StreamingAssetsFolder() / "Price.json", R"([{"coins": 3, "more": true}])");
   EXPECT_EQ(Await(AssetLoader::LoadStreamingJson<Price>()).at(0).coins, 3);

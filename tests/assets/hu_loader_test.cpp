@@ -140,13 +140,14 @@ TEST_F(HuLoaderTest, RefusesAnImageThatDoesNotFitThisBuild) {
       {ModuleImage::Pack(std::string(ModuleImage::Unpack(image)).replace(EI_VERSION, 1, "\x02")),
        "cannot load the module"},
   };
+  // Each arrives whole, with its digest, so it is wrong content and not a network to retry.
   for (const auto& [bytes, problem] : cases) {
     VerInfo::Start["code_hash"] = Host("dev/1/hu", bytes);
-    EXPECT_ERROR(Await(HuLoader::LoadDll()), Format, problem);
+    EXPECT_ERROR(Await(HuLoader::LoadDll()), Content, problem);
   }
   for (const auto& [name, bytes, problem] : Testing::DamagedModules()) {
     VerInfo::Start["code_hash"] = Host("dev/1/hu", bytes);
-    EXPECT_ERROR(Await(HuLoader::LoadDll()), Format, problem) << name;
+    EXPECT_ERROR(Await(HuLoader::LoadDll()), Content, problem) << name;
   }
   EXPECT_FALSE(HuLoader::Ass());
   EXPECT_EQ(HuLoader::LoadedDllPath(), "");

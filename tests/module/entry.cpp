@@ -1,5 +1,10 @@
 // A hot-update module that tells the log what happens to it.
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
 #include "assets/hu_entrance.h"
 #include "boot/services/log.h"
 #include "engine/content/fields.h"
@@ -41,6 +46,25 @@ class Marker : public Component {
   static void Describe(Fields<Marker>& fields) { fields.Add("note", &Marker::note); }
 };
 ENGINE_REGISTER_TYPE(Marker);
+
+/// An asset of the module's own that holds its parts by name, as the tests' own `Shelf` does, so
+/// that content which names it is read as the module's when it is published.
+struct Shelf : Asset {
+  std::map<std::string, std::shared_ptr<TextAsset>> parts;
+
+  static void Describe(Fields<Shelf>& fields) { fields.Add("parts", &Shelf::parts); }
+};
+ENGINE_REGISTER_TYPE(Shelf);
+
+/// A component whose making never ends, as content may ask of one, which only a limit stops.
+class Endless : public Component {
+ private:
+  void OnCreate() override {
+    for (volatile std::uint64_t turns = 0;; turns = turns + 1) {
+    }
+  }
+};
+ENGINE_REGISTER_TYPE(Endless);
 
 }  // namespace
 

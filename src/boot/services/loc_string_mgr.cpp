@@ -44,7 +44,7 @@ void LocStringMgr::Import(const std::vector<std::string>& rows) {
   for (const std::string& row : rows) {
     const std::vector<std::string> fields = Split(row, '|');
     if (fields.size() < 2) {
-      throw Error(ErrorKind::OutOfRange, "The string table's row \"" + row + "\" has no template");
+      throw Error(ErrorKind::Content, "The string table's row \"" + row + "\" has no template");
     }
     templateDic[fields[0]] = fields[1];
   }

@@ -51,7 +51,7 @@ std::shared_ptr<Skeleton> Skeleton::FromFile(const AssetFile& file) {
 
 void Skeleton::ReadBones(const AuthoredValue& records) {
   ReadAuthored(records, bones_);
-  const std::vector<AuthoredValue> places = records.Items();
+  const AuthoredItems places = records.Items();
   for (std::size_t i = 0; i < bones_.size(); ++i) {
     const Bone& bone = bones_[i];
     if (bone.name.empty() || FindBone(bone.name) != i) {

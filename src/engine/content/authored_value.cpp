@@ -18,6 +18,20 @@ namespace {
 
 constexpr const char* kOutOfMemory = "there is not enough memory to read it";
 
+// The items of a list, or the bytes of a text.
+std::size_t Length(const Json& json) {
+  if (json.is_string()) return json.get_ref<const std::string&>().size();
+  return json.is_array() ? json.size() : 0;
+}
+
+bool Within(const Json& json, const ValueLimits& limits) {
+  if (json.is_number()) {
+    const auto number = json.get<double>();
+    return number >= limits.least && number <= limits.largest;
+  }
+  return !limits.longest || Length(json) <= *limits.longest;
+}
+
 }  // namespace
 
 struct AuthoredValue::Document {
@@ -82,17 +96,25 @@ std::string AuthoredValue::AsText() const {
   return json_->get<std::string>();
 }
 
-std::vector<AuthoredValue> AuthoredValue::Items() const {
+AuthoredItems AuthoredValue::Items() const {
   Expect(IsList(), "a list");
-  std::vector<AuthoredValue> items;
-  for (const Json& item : *json_) {
-    items.push_back(Below(item, {.item = items.size()}));
+  if (json_->size() > kLongestList) {
+    Fail(Format("the list has {0} items, and one may have at most {1:N0}", json_->size(),
+                kLongestList));
   }
-  return items;
+  // Its own step is made once, not once for each item.
+  AuthoredValue list = *this;
+  list.place_ = Way();
+  list.item_ = std::nullopt;
+  return AuthoredItems(std::move(list));
 }
 
 std::vector<std::pair<std::string, AuthoredValue>> AuthoredValue::Members() const {
   Expect(IsRecord(), "an object");
+  if (json_->size() > kLongestList) {
+    Fail(Format("the record has {0} members, and one may have at most {1:N0}", json_->size(),
+                kLongestList));
+  }
   std::vector<std::pair<std::string, AuthoredValue>> members;
   for (const auto& [name, member] : json_->items()) {
     members.emplace_back(name, Below(member, {.member = name}));
@@ -118,6 +140,24 @@ void AuthoredValue::AllowOnly(std::initializer_list<std::string_view> members) c
     ContentProblems::Recover([&] {
       if (std::ranges::count(members, name) == 0) value.Fail("unknown field \"" + name + "\"");
     });
+  }
+}
+
+void AuthoredValue::Limit(const ValueLimits& limits) const {
+  if (!Within(*json_, limits)) {
+    if (json_->is_number()) {
+      Fail(Format("{0} is out of range: it may be from {1:N0} to {2:N0}", json_->dump(),
+                  limits.least, limits.largest));
+    }
+    Fail(Format(json_->is_string() ? "the text has {0} bytes, and may have at most {1:N0}"
+                                   : "the list has {0} items, and may have at most {1:N0}",
+                Length(*json_), *limits.longest));
+  }
+  if (!json_->is_array()) return;
+  std::size_t index = 0;
+  for (const Json& item : *json_) {
+    if (item.is_structured() || !Within(item, limits)) Item(item, index).Limit(limits);
+    ++index;
   }
 }
 
@@ -150,6 +190,7 @@ AuthoredValue AuthoredValue::At(std::string object, std::string place) const {
   value.object_ = object.empty() ? nullptr : std::make_shared<const std::string>(std::move(object));
   value.place_ =
       place.empty() ? nullptr : std::make_shared<const Step>(Step{.member = std::move(place)});
+  value.item_ = std::nullopt;
   return value;
 }
 
@@ -157,6 +198,7 @@ AuthoredValue AuthoredValue::Top() const {
   AuthoredValue top = *this;
   top.json_ = &document_->root;
   top.place_ = nullptr;
+  top.item_ = std::nullopt;
   top.object_ = nullptr;
   return top;
 }
@@ -181,14 +223,28 @@ Object& AuthoredValue::Resolve(bool (*accepts)(Object&), const std::type_info& w
 AuthoredValue AuthoredValue::Below(const Json& json, Step step) const {
   AuthoredValue value = *this;
   value.json_ = &json;
-  step.from = place_;
+  step.from = Way();
   value.place_ = std::make_shared<const Step>(std::move(step));
+  value.item_ = std::nullopt;
   return value;
+}
+
+AuthoredValue AuthoredValue::Item(const Json& json, std::size_t index) const {
+  AuthoredValue value = *this;
+  value.json_ = &json;
+  value.place_ = Way();
+  value.item_ = index;
+  return value;
+}
+
+std::shared_ptr<const AuthoredValue::Step> AuthoredValue::Way() const {
+  return item_ ? std::make_shared<const Step>(Step{.from = place_, .item = item_}) : place_;
 }
 
 std::string AuthoredValue::Place() const {
   std::vector<const Step*> steps;
-  for (const Step* step = place_.get(); step; step = step->from.get()) steps.push_back(step);
+  const std::shared_ptr<const Step> way = Way();
+  for (const Step* step = way.get(); step; step = step->from.get()) steps.push_back(step);
   std::string place;
   for (const Step* step : std::views::reverse(steps)) {
     if (step->item) {
@@ -203,6 +259,12 @@ std::string AuthoredValue::Place() const {
 
 void AuthoredValue::Expect(bool holds, const char* kind) const {
   if (!holds) Fail(Format("expected {0}, found {1}", kind, json_->type_name()));
+}
+
+std::size_t AuthoredItems::size() const { return list_.json_->size(); }
+
+AuthoredValue AuthoredItems::operator[](std::size_t index) const {
+  return list_.Item((*list_.json_)[index], index);
 }
 
 }  // namespace Engine

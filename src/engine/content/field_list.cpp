@@ -15,6 +15,17 @@ Field& Field::Formerly(std::string name) {
   return *this;
 }
 
+Field& Field::Within(double least, double largest) {
+  limits.least = least;
+  limits.largest = largest;
+  return *this;
+}
+
+Field& Field::Longest(std::size_t items) {
+  limits.longest = items;
+  return *this;
+}
+
 Field& FieldList::Add(std::unique_ptr<Field> field, std::vector<std::string> names) {
   field->names = std::move(names);
   return *fields_.emplace_back(std::move(field));
@@ -39,6 +50,7 @@ void FieldList::Read(void* owner, const AuthoredValue& record,
     ContentProblems::Recover([&] {
       const Field* field = Find(name);
       if (!field) value.Fail("unknown field \"" + name + "\"");
+      if (field->limits.Any()) value.Limit(field->limits);
       try {
         field->Read(owner, value);
       } catch (const std::bad_alloc&) {

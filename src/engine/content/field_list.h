@@ -12,10 +12,10 @@
 
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
+#include "engine/content/authored_value.h"
 
 namespace Engine {
 
-class AuthoredValue;
 class FieldList;
 
 /// From each object being cloned to its clone.
@@ -48,8 +48,16 @@ class Field {
   /// Its name, then the names that it had before.
   std::vector<std::string> names;
 
+  /// What content may give it, for a field whose value sizes what the player makes of it. A
+  /// value past them is refused before it is read.
+  ValueLimits limits;
+
   /// Lets content that still uses `name` load into this field.
   Field& Formerly(std::string name);
+  /// Holds each number of its value within [least, largest].
+  Field& Within(double least, double largest);
+  /// Holds each list and text of its value to `items` items or bytes.
+  Field& Longest(std::size_t items);
 
   virtual void Read(void* owner, const AuthoredValue& value) const = 0;
   virtual void Copy(void* owner, void* original, const CloneMap& clones) const = 0;

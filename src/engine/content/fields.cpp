@@ -14,7 +14,7 @@ namespace {
 
 template <class Vector>
 void ReadVector(const AuthoredValue& from, Vector& to, int fewest = Vector::length()) {
-  const std::vector<AuthoredValue> items = from.Items();
+  const AuthoredItems items = from.Items();
   const auto count = static_cast<int>(items.size());
   if (count < fewest || count > Vector::length()) {
     from.Fail(Format("expected {0} numbers, found {1}", Vector::length(), count));

@@ -151,8 +151,10 @@ void ReadAuthored(const AuthoredValue& from, std::optional<T>& to) {
 
 template <class T>
 void ReadAuthored(const AuthoredValue& from, std::vector<T>& to) {
+  const AuthoredItems items = from.Items();
   to.clear();
-  for (const AuthoredValue& item : from.Items()) to.push_back(ReadAs<T>(item));
+  to.reserve(items.size());
+  for (const AuthoredValue& item : items) to.push_back(ReadAs<T>(item));
 }
 
 template <class T>
@@ -408,6 +410,7 @@ void Fields<T>::Include() {
   for (const auto& inBase : FieldsOf<Base>().All()) {
     auto field = std::make_unique<InheritedField>();
     field->inBase = inBase.get();
+    field->limits = inBase->limits;
     FieldList::Add(std::move(field), inBase->names);
   }
 }

@@ -28,8 +28,8 @@ void* OpenSharedObject(std::string_view bytes) {
     return library;
   }
   close(file);
-  throw Error(ErrorKind::Format,
-              Format("cannot load the module: {0}", written ? dlerror() : "no room for its bytes"));
+  if (!written) throw Error(ErrorKind::Format, "cannot load the module: no room for its bytes");
+  throw Error(ErrorKind::Content, Format("cannot load the module: {0}", dlerror()));
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void ModuleType::ExpectTypes(const Arguments& arguments,
 
 std::shared_ptr<const Module> Module::Load(std::string_view image) {
   void* exports = dlsym(OpenSharedObject(ModuleImage::Unpack(image)), "EngineModuleExports");
-  if (!exports) throw Error(ErrorKind::Format, "the module has no ENGINE_MODULE_EXPORTS");
+  if (!exports) throw Error(ErrorKind::Content, "the module has no ENGINE_MODULE_EXPORTS");
   auto loaded = std::make_shared<Module>();
   reinterpret_cast<void (*)(Module&)>(exports)(*loaded);
   return loaded;

@@ -28,7 +28,8 @@ std::string LittleEndian(std::uint64_t number, std::size_t size) {
 }
 
 void Expect(bool holds, const std::string& problem) {
-  if (!holds) throw Error(ErrorKind::Format, "the module image is refused: " + problem);
+  // Content: it arrived whole, since its digest matched, and fetching it again brings the same.
+  if (!holds) throw Error(ErrorKind::Content, "the module image is refused: " + problem);
 }
 
 using ElfHeader = ElfW(Ehdr);

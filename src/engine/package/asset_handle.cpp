@@ -1,5 +1,7 @@
 #include "engine/package/asset_handle.h"
 
+#include <new>
+
 #include "engine/scene/template.h"
 #include "engine/tasks/waits.h"
 
@@ -15,7 +17,12 @@ Task<Ref<SceneObject>> AssetHandle::Instantiate(Ref<SceneObject> parent, bool ac
   const auto original = std::dynamic_pointer_cast<Template>(asset_);
   const bool parentIsGone = !parent && parent != Ref<SceneObject>();
   if (!original || parentIsGone) co_return nullptr;
-  co_return original->Instantiate(parent, active);
+  try {
+    co_return original->Instantiate(parent, active);
+  } catch (const std::bad_alloc&) {
+    // Content that asks for more than the device has; fetching it again cannot help.
+    throw Error(ErrorKind::Content, original->name + ": there is not enough memory to make it");
+  }
 }
 
 void AssetHandle::Release() {

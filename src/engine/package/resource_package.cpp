@@ -1,11 +1,27 @@
 #include "engine/package/resource_package.h"
 
+#include <new>
 #include <utility>
 
 #include "engine/package/bundle_source.h"
 #include "engine/tasks/waits.h"
 
 namespace Engine {
+namespace {
+
+// Inside `catch`: why a load failed. An asset that arrived whole and needs more memory than there
+// is to read is wrong content, which fetching it again cannot mend.
+Error LoadFailure() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return {ErrorKind::Content, "there is not enough memory to read it"};
+  } catch (...) {
+    return CaughtError();
+  }
+}
+
+}  // namespace
 
 Task<PackageOutcome> ResourcePackage::InitializeSimulated(Path folder) {
   return OutcomeOf("Initialization", UseFolder(std::move(folder)));
@@ -145,7 +161,7 @@ Task<> ResourcePackage::LoadInto(std::shared_ptr<AssetHandle> handle, std::strin
     handle->status_ = LoadStatus::Succeed;
   } catch (...) {
     if (!handle->IsValid()) co_return;
-    const Error failure = CaughtError();
+    const Error failure = LoadFailure();
     handle->error_ = failure.Message();
     handle->errorKind_ = failure.Kind();
     handle->status_ = LoadStatus::Failed;

@@ -18,8 +18,8 @@ Bounds BoundsOf(std::span<const Vertex> vertices) {
 }
 
 void Mesh::Describe(Fields<Mesh>& fields) {
-  fields.Add("vertices", &Mesh::vertices_);
-  fields.Add("subMeshes", &Mesh::subMeshes);
+  fields.Add("vertices", &Mesh::vertices_).Longest(kMostVertices);
+  fields.Add("subMeshes", &Mesh::subMeshes).Longest(3 * kMostVertices);
 }
 ENGINE_REGISTER_TYPE(Mesh);
 

@@ -31,6 +31,10 @@ struct VertexChannels {
 
 using VertexIndex = std::uint32_t;
 
+/// The most vertices of a mesh that content gives. A phone draws a few tens of thousands in a
+/// frame, and the player keeps each vertex and index.
+inline constexpr std::size_t kMostVertices = std::size_t{1} << 18;
+
 /// The two triangles of four vertices that go round a quad.
 inline constexpr std::array<VertexIndex, 6> kQuadTriangles = {0, 1, 2, 0, 2, 3};
 

@@ -16,6 +16,10 @@ namespace {
 // Far enough for any world, and near enough that sizes and neighbours fit in 32 bits.
 constexpr int kReach = 1 << 29;
 constexpr char kEmptyKey = '.';
+// The most cells on a side of a picture's layer, and its most layers. A phone game's map spans a
+// few hundred cells, and the player keeps each tile that a picture paints.
+constexpr std::size_t kLongestPictureSide = 1024;
+constexpr std::size_t kMostPictureLayers = 64;
 
 std::uint64_t lastRevision = 0;
 
@@ -36,7 +40,7 @@ struct PictureLayer {
 
   static void Describe(Fields<PictureLayer>& fields) {
     fields.Add("origin", &PictureLayer::origin);
-    fields.Add("rows", &PictureLayer::rows);
+    fields.Add("rows", &PictureLayer::rows).Longest(kLongestPictureSide);
   }
 };
 
@@ -46,7 +50,7 @@ struct Picture {
 
   static void Describe(Fields<Picture>& fields) {
     fields.Add("legend", &Picture::legend);
-    fields.Add("layers", &Picture::layers);
+    fields.Add("layers", &Picture::layers).Longest(kMostPictureLayers);
   }
 
   const std::shared_ptr<TileBase>& TileOf(char key) const {

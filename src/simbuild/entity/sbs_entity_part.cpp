@@ -1,6 +1,7 @@
 #include "simbuild/entity/sbs_entity_part.h"
 
 #include "engine/base/format.h"
+#include "simbuild/cells.h"
 #include "simbuild/entity/sbs_entity.h"
 
 namespace Zelt::SimBuildSystemV2 {
@@ -17,7 +18,7 @@ void SBSEntityPart::Describe(Fields<SBSEntityPart>& fields) {
   fields.Add("SurfaceGridList", &SBSEntityPart::SurfaceGridList);
   fields.Add("TmOccupation", &SBSEntityPart::TmOccupation);
   fields.Add("TmrOccupation", &SBSEntityPart::TmrOccupation);
-  fields.Add("OccSize", &SBSEntityPart::OccSize);
+  fields.Add("OccSize", &SBSEntityPart::OccSize).Within(0, kLongestSide);
   fields.Add("StackLayer", &SBSEntityPart::StackLayer);
   fields.Add("SubPart", &SBSEntityPart::SubPart);
   fields.Add("FacadeLevel", &SBSEntityPart::FacadeLevel);

@@ -19,7 +19,7 @@ class LocStringsTest : public Testing::EngineTest {
 };
 
 TEST_F(LocStringsTest, TakesRowsAsTheyStandAndStopsAtOneWithoutATemplate) {
-  EXPECT_ERROR(Load("A|old\nA| 你好 {0}|note\nEmpty|\n\nLate|x\n"), OutOfRange, "no template");
+  EXPECT_ERROR(Load("A|old\nA| 你好 {0}|note\nEmpty|\n\nLate|x\n"), Content, "no template");
   EXPECT_EQ(LocStringMgr::Get("A", 3), " 你好 3");
   EXPECT_EQ(LocStringMgr::GetRaw("Empty"), "");
   EXPECT_ERROR(LocStringMgr::Get("A"), Format, "");

@@ -1,4 +1,5 @@
 #include <new>
+#include <optional>
 
 #include "engine/content/asset_source.h"
 #include "engine/content/content_problems.h"
@@ -69,6 +70,18 @@ class Quarry : public Component {
   static void Describe(Fields<Quarry>& fields) { fields.Add("boulders", &Quarry::boulders); }
 };
 ENGINE_REGISTER_TYPE(Quarry);
+
+struct Tally {
+  std::vector<int> marks;
+  Vec2i plot;
+  std::vector<std::string> rows;
+
+  static void Describe(Fields<Tally>& fields) {
+    fields.Add("marks", &Tally::marks);
+    fields.Add("plot", &Tally::plot).Within(0, 100);
+    fields.Add("rows", &Tally::rows).Longest(3);
+  }
+};
 
 /// Files in memory, which counts how often each is read.
 class CountingSource : public AssetSource {
@@ -171,10 +184,46 @@ TEST_F(AuthoredContent, TheItemsOfALongListUnderALongNameShareThatName) {
   text += "]}";
   const AuthoredValue top = AuthoredValue::Parse({"Long.json", text, BuiltInResources()});
 
-  std::vector<AuthoredValue> items;
+  std::optional<AuthoredItems> items;
   EXPECT_LT(Testing::PeakGrowth([&] { items = top.Member(name).Items(); }), 64 << 20)
       << "bytes, where a copy of the name each would take 320 megabytes";
-  EXPECT_ERROR(items.back().AsText(), Content, name + "[20000]: expected a text, found number");
+  EXPECT_ERROR(items->back().AsText(), Content, name + "[20000]: expected a text, found number");
+}
+
+TEST_F(AuthoredContent, AValuePastItsFieldsLimitsIsRefusedAtItsPlace) {
+  std::string longest = "[0";
+  for (std::size_t item = 0; item < AuthoredValue::kLongestList; ++item) longest += ",0";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"plot": [3, 101]})",
+       "Tally.json at plot[1]: 101 is out of range: it may be from 0 to 100"},
+      {R"({"plot": [-1, 3]})", "plot[0]: -1 is out of range"},
+      {R"({"rows": ["", "", "", ""]})", "rows: the list has 4 items, and may have at most 3"},
+      {R"({"rows": ["abcd"]})", "rows[0]: the text has 4 bytes, and may have at most 3"},
+      {R"({"marks": )" + longest + "]}",
+       "marks: the list has 1048577 items, and one may have at most 1,048,576"},
+  };
+  for (const auto& [json, expected] : cases) {
+    ContentProblems noted;
+    Tally tally;
+    FieldsOf<Tally>().Read(&tally, AuthoredValue::Parse({"Tally.json", json, BuiltInResources()}));
+    ASSERT_EQ(noted.Lines().size(), 1) << json.substr(0, 100);
+    EXPECT_THAT(noted.Lines().front(), ::testing::HasSubstr(expected));
+    EXPECT_EQ(tally.plot, Vec2i()) << "a value past the limits is not kept";
+  }
+}
+
+TEST_F(AuthoredContent, ReadingALongListTakesAtMostTwiceTheMemoryOfItsJson) {
+  std::string text = R"({"marks": [0)";
+  for (int item = 1; item < 1'000'000; ++item) text += ",0";
+  text += "]}";
+
+  std::optional<AuthoredValue> top;
+  const std::int64_t json = Testing::PeakGrowth(
+      [&] { top = AuthoredValue::Parse({"Tally.json", text, BuiltInResources()}); });
+  Tally tally;
+  const std::int64_t read = Testing::PeakGrowth([&] { FieldsOf<Tally>().Read(&tally, *top); });
+  EXPECT_EQ(tally.marks.size(), 1'000'000);
+  EXPECT_LE(read, 2 * json) << "bytes, where the JSON took " << json;
 }
 
 TEST_F(AuthoredContent, RunningOutOfMemoryIsAContentErrorOfTheFileAndTheField) {
