@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "content/content_reading.h"
 #include "content/image_check.h"
@@ -43,7 +46,29 @@ Problems CheckContent(const Path& source, const Path& module) {
 Problems CheckContent(const StagedSource& staged, const Path& module) {
   Problems problems = staged.GetProblems();
   if (!staged.HasEveryFile()) return problems;
-  std::ranges::move(ContentCheck(staged.Folder(), module).Run(), std::back_inserter(problems));
+  // A file that staging refused, such as an SVG file that could not be drawn, is told once: the
+  // readers would only add that it is still there as it was, in its own lines or in those of what
+  // names it by its address.
+  const auto fileOf = [](const std::string& line) { return line.substr(0, line.find(": ")); };
+  std::set<std::string> refused;
+  std::vector<std::string> named;
+  for (const std::string& line : problems) {
+    const std::string file = fileOf(line);
+    refused.insert(file);
+    for (const std::string_view root : {"package/", "app/Resources/"}) {
+      if (file.starts_with(root))
+        named.push_back(": " + file.substr(root.size()) + ": bad image: ");
+    }
+  }
+  const auto toldAlready = [&](const std::string& line) {
+    return refused.contains(fileOf(line)) ||
+           std::ranges::any_of(named, [&](const std::string& name) {
+             return line.find(name) != std::string::npos;
+           });
+  };
+  for (std::string& line : ContentCheck(staged.Folder(), module).Run()) {
+    if (!toldAlready(line)) problems.push_back(std::move(line));
+  }
   return problems;
 }
 

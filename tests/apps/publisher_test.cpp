@@ -118,6 +118,10 @@ TEST_F(PublisherTest, ImagesThatThePlayerWouldRefuseAreRefusedTogetherBeforeAnyt
   WriteSource("package/A/used.svg",
               "<svg width=\"20\" height=\"20\">\n<circle id=\"c\" r=\"9\"/>\n<use href=\"#c\"/>"
               "</svg>");
+  // Read by a texture record, which would find it still an SVG file: it is told once all the same.
+  WriteSource(
+      "package/A/used.json",
+      R"({"components": [{"type": "SpriteRenderer", "sprite": {"texture": {"file": "./used.svg"}}}]})");
   WriteSource("package/A/text.png", "not an image");
   // Drawn four times as densely as usual where a texture record says so, and then too large.
   WriteSource("app/Resources/UI/wide.svg", R"(<svg width="600" height="100"></svg>)");
@@ -139,6 +143,13 @@ TEST_F(PublisherTest, ImagesThatThePlayerWouldRefuseAreRefusedTogetherBeforeAnyt
                              "is 9600 by 1600 pixels"),
           testing::Not(testing::HasSubstr("sound")),
           testing::Not(testing::HasSubstr("wide.svg: at density 2"))));
+  for (const std::string refused : {"used.svg", "wide.svg"}) {
+    EXPECT_EQ(std::ranges::count(
+                  SplitLines(error->Message()), true,
+                  [&](const std::string& line) { return line.find(refused) != std::string::npos; }),
+              1)
+        << refused << " in " << error->Message();
+  }
   EXPECT_FALSE(fs::exists(host.appFolder / "StreamingAssets"));
   EXPECT_FALSE(fs::exists(site.Folder() / "status.json"));
 }

@@ -1,4 +1,4 @@
-// Whatever the bytes, the checks of a module image accept them or refuse them with a format
+// Whatever the bytes, the checks of a module image accept them or refuse them with a content
 // error, and never load them.
 
 #include <cstdint>
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     static_cast<void>(ModuleImage::Unpack(image));
   } catch (const Error& error) {
-    if (error.Kind() != ErrorKind::Format) std::abort();
+    if (error.Kind() != ErrorKind::Content) std::abort();
   }
   return 0;
 }
