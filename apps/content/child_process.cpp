@@ -39,6 +39,8 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
+constexpr int kSanitizedSlowdown = 3;
+
 // The programs of this build lie beside the running one.
 bool IsOfThisBuild(const std::string& program) {
   return Path(program).parent_path() == WorkerProgram().parent_path();
@@ -158,12 +160,20 @@ ChildResult RunChild(const std::vector<std::string>& arguments, std::string_view
   for (std::string& argument : copies) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
-  const bool limitAddressSpace = !(kSanitized && IsOfThisBuild(arguments.front()));
+  const bool sanitizedChild = kSanitized && IsOfThisBuild(arguments.front());
+  const bool limitAddressSpace = !sanitizedChild;
+  // The sanitizers make a program a few times slower, and it is given as much more time, so that
+  // what passes the limits in a release build passes in theirs. Lines name the limits as given.
+  ChildLimits applied = limits;
+  if (sanitizedChild) {
+    applied.seconds *= kSanitizedSlowdown;
+    applied.cpuSeconds *= kSanitizedSlowdown;
+  }
   const pid_t child = fork();
   if (child < 0) throw Error(ErrorKind::Io, "cannot start a process");
   if (child == 0) {
-    StartIn(argv.data(), limits, limitAddressSpace, in.read.Get(), out.write.Get(), err.write.Get(),
-            report.write.Get());
+    StartIn(argv.data(), applied, limitAddressSpace, in.read.Get(), out.write.Get(),
+            err.write.Get(), report.write.Get());
   }
   // The group is made on both sides, so that a kill right away reaches it.
   setpgid(child, child);
@@ -180,7 +190,7 @@ ChildResult RunChild(const std::vector<std::string>& arguments, std::string_view
   if (input.empty()) in.write.Close();
   const Clock::time_point deadline =
       Clock::now() +
-      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds));
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(applied.seconds));
   const std::int64_t inherited = limitAddressSpace ? 0 : ResidentBytes(child);
   while (out.read.IsOpen() || err.read.IsOpen()) {
     std::array<pollfd, 3> waits{{{.fd = out.read.Get(), .events = POLLIN},

@@ -12,7 +12,8 @@ namespace Quarn::Content {
 /// What a child of the publisher may take. The limits of processor time and address space are set
 /// in the child before its program starts; the clock is kept by the parent, which stops the
 /// child's whole process group past it. A program of this build with the sanitizers, whose shadow
-/// memory needs more address space than any limit, has its resident memory watched instead.
+/// memory needs more address space than any limit, has its resident memory watched instead, and
+/// three times the time, since it runs that much slower.
 struct ChildLimits {
   double seconds = 20;
   int cpuSeconds = 10;
