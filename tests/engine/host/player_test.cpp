@@ -70,7 +70,10 @@ TEST_F(PlayerTest, RefusesWhatItCannotRunWithOneLine) {
       {{"--platform", "toaster"}, "toaster"},
       {{"--seconds", "-1"}, "--seconds"},
       {{"--headless", "--app", folder / "nowhere"}, "there is no app folder"},
-      {{"--headless", "--data", folder / "file" / "data"}, "cannot write to the data folder"},
+      // With its cause, which may be a storage that has no room.
+      {{"--headless", "--data", folder / "file" / "data"},
+       "cannot write to the data folder " + (folder / "file" / "data").string() +
+           ": Not a directory"},
       {{}, "there is no display"}};
   for (const auto& [arguments, reason] : cases) {
     Process player = Start(arguments);
