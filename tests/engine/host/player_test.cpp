@@ -93,6 +93,13 @@ TEST_F(PlayerTest, FailsOnAMissingSceneOrABootSceneWithoutItsRunner) {
   EXPECT_EQ(silent.WaitForExit(), 1);
   EXPECT_THAT(silent.Output(), HasSubstr("the scene boot has no GameLoopRunner"));
   EXPECT_THAT(LogFileText(), HasSubstr("[Fatal] the scene boot has no GameLoopRunner"));
+
+  // So would one that is disabled, which never starts.
+  WriteResource("Scenes/boot.json", R"({"objects": [{"name": "GameLoopRunner", "components": [
+                                          {"type": "GameLoopRunner", "enabled": false}]}]})");
+  Process disabled = Start({"--headless", "--seconds", "30"});
+  EXPECT_EQ(disabled.WaitForExit(), 1);
+  EXPECT_THAT(disabled.Output(), HasSubstr("the GameLoopRunner of the scene boot is disabled"));
 }
 
 void PushButton(int x, int y, bool down) {
