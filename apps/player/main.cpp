@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include "boot/game_loop_runner.h"
 #include "boot/services/log.h"
@@ -34,8 +36,16 @@ void DeclareOptions(CLI::App& command, PlayerOptions& options) {
 
 /// The runner of the boot scene starts the game, which without it would wait for ever, silent.
 void RequireRunnerOfBoot(const PlayerOptions& options) {
-  if (options.scene != "boot" || Scenes::FindComponent<GameLoopRunner>()) return;
-  const std::string missing = "the scene boot has no GameLoopRunner, which starts the game";
+  if (options.scene != "boot") return;
+  const std::vector<Ref<GameLoopRunner>> runners = Scenes::FindComponents<GameLoopRunner>();
+  if (std::ranges::any_of(runners,
+                          [](const auto& runner) { return runner->IsActiveAndEnabled(); })) {
+    return;
+  }
+  const std::string missing =
+      runners.empty()
+          ? "the scene boot has no GameLoopRunner, which starts the game"
+          : "the GameLoopRunner of the scene boot is disabled, and nothing starts the game";
   Log::Fatal(missing);
   throw Error(ErrorKind::Content, missing);
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "boot/services/log.h"
+#include "engine/base/error.h"
 #include "engine/base/format.h"
 #include "engine/host/host.h"
 #include "engine/host/preferences.h"
@@ -49,7 +50,12 @@ Engine::Task<> ClearObsoletedCache(std::shared_ptr<Engine::ResourcePackage> pack
     }
   }
   Engine::Preferences::SetString(kLastClearDate, LongDateText(today));
-  Engine::Preferences::Save();
+  // Nor does a day that cannot be stored stop the update.
+  try {
+    Engine::Preferences::Save();
+  } catch (...) {
+    Log::Error(Engine::Format("ClearObsoletedCache failed: {0}", Engine::CaughtError().Message()));
+  }
 }
 
 }  // namespace Quarn::GameFramework

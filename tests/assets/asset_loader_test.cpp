@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
+
 #include "assets/download_progress.h"
 #include "engine/base/scope_guard.h"
 #include "engine/host/preferences.h"
@@ -229,6 +231,22 @@ TEST_F(PackageTest, ACleaningThatFailsIsLoggedAndTriedAgainAtTheNextLaunch) {
   updateOnDay(8);
   EXPECT_FALSE(fs::exists(stuck));
   EXPECT_THAT(Preferences::GetString("LastClearDate"), testing::HasSubstr("09 March"));
+
+  // A day that cannot be stored, as on a full disk, leaves the update to go on.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit usual{};
+  getrlimit(RLIMIT_FSIZE, &usual);
+  const rlimit tight{1, usual.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &tight);
+  {
+    const ScopeGuard restored([&] { setrlimit(RLIMIT_FSIZE, &usual); });
+    updateOnDay(15);
+  }
+  EXPECT_EQ(
+      Logged("ClearObsoletedCache failed: cannot write " +
+             (host.dataFolder / "preferences.json").string() + ": the storage has no room for it"),
+      1);
+  EXPECT_THAT(ReadFile(host.dataFolder / "preferences.json"), testing::HasSubstr("09 March"));
 }
 
 TEST_F(PackageTest, TheOtherPlayModesNeedNoServer) {

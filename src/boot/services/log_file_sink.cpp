@@ -4,16 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <utility>
 
 #include "engine/base/console.h"
+#include "engine/base/files.h"
 #include "engine/base/text.h"
 
 namespace Quarn::GameFramework {
 
-using Engine::Error;
-using Engine::ErrorKind;
 using Engine::Format;
 
 namespace {
@@ -110,11 +110,17 @@ void LogFileSink::Open(int sequence) {
   }
 }
 
+// A write cut short goes on with the rest, so that what stops it, such as a full storage, is told.
 void LogFileSink::Append(std::string_view line) {
   unsynced_ = true;
   size_ += line.size();
-  if (write(file_, line.data(), line.size()) != std::ssize(line)) {
-    throw Error(ErrorKind::Io, "cannot write the log file " + FileOf(sequence_).string());
+  while (!line.empty()) {
+    const ssize_t written = write(file_, line.data(), line.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      throw Engine::IoError("write the log file", FileOf(sequence_), written < 0 ? errno : EIO);
+    }
+    line.remove_prefix(written);
   }
 }
 

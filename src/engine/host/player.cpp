@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
+#include "engine/base/files.h"
 #include "engine/base/scope_guard.h"
 #include "engine/host/frame_loop.h"
 #include "engine/scene/scene.h"
@@ -36,12 +39,12 @@ Path CheckedAppFolder(const Path& folder) {
   return std::filesystem::absolute(folder);
 }
 
+/// A folder that cannot be made or written is an error that says why, such as a full storage.
 Path PreparedDataFolder(const Path& folder) {
   std::error_code failure;
   std::filesystem::create_directories(folder, failure);
-  if (failure || access(folder.c_str(), W_OK) != 0) {
-    throw Error(ErrorKind::Io, "cannot write to the data folder " + folder.string());
-  }
+  if (!failure && access(folder.c_str(), W_OK) != 0) failure.assign(errno, std::generic_category());
+  if (failure) throw IoError("write to the data folder", folder, failure.value());
   return std::filesystem::absolute(folder);
 }
 

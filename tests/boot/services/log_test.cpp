@@ -2,6 +2,7 @@
 
 #include <utf8.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <set>
 #include <thread>
@@ -136,6 +137,22 @@ TEST_F(Logging, RollsOverWhenFullAndKeepsFiveFiles) {
   EXPECT_THAT(Files(), ElementsAre("a_001.log", "a_002.log", "a_003.log", "a_004.log", "a_005.log",
                                    "b_009.log"));
   EXPECT_THAT(Engine::ReadFile(logs / "a_005.log"), EndsWith(".000 [Debug] does not\n"));
+}
+
+TEST_F(Logging, AFileThatCannotGrowSaysWhyOnceOnTheConsole) {
+  Log::Configure(LogLevel::Debug, Sink("a.log"));
+  // A limit on the size of files, which the line meets part of the way, as a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit usual{};
+  getrlimit(RLIMIT_FSIZE, &usual);
+  const rlimit tight{10, usual.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &tight);
+  Log::Debug("meets the limit");
+  Log::Debug("and again");
+  setrlimit(RLIMIT_FSIZE, &usual);
+  EXPECT_EQ(Logged("cannot write the log file " + (logs / "a.log").string() +
+                   ": the storage has no room for it"),
+            1);
 }
 
 TEST_F(Logging, CutsALineThatNoFileCouldHold) {

@@ -70,7 +70,10 @@ TEST_F(PlayerTest, RefusesWhatItCannotRunWithOneLine) {
       {{"--platform", "toaster"}, "toaster"},
       {{"--seconds", "-1"}, "--seconds"},
       {{"--headless", "--app", folder / "nowhere"}, "there is no app folder"},
-      {{"--headless", "--data", folder / "file" / "data"}, "cannot write to the data folder"},
+      // With its cause, which may be a storage that has no room.
+      {{"--headless", "--data", folder / "file" / "data"},
+       "cannot write to the data folder " + (folder / "file" / "data").string() +
+           ": Not a directory"},
       {{}, "there is no display"}};
   for (const auto& [arguments, reason] : cases) {
     Process player = Start(arguments);
@@ -90,6 +93,13 @@ TEST_F(PlayerTest, FailsOnAMissingSceneOrABootSceneWithoutItsRunner) {
   EXPECT_EQ(silent.WaitForExit(), 1);
   EXPECT_THAT(silent.Output(), HasSubstr("the scene boot has no GameLoopRunner"));
   EXPECT_THAT(LogFileText(), HasSubstr("[Fatal] the scene boot has no GameLoopRunner"));
+
+  // So would one that is disabled, which never starts.
+  WriteResource("Scenes/boot.json", R"({"objects": [{"name": "GameLoopRunner", "components": [
+                                          {"type": "GameLoopRunner", "enabled": false}]}]})");
+  Process disabled = Start({"--headless", "--seconds", "30"});
+  EXPECT_EQ(disabled.WaitForExit(), 1);
+  EXPECT_THAT(disabled.Output(), HasSubstr("the GameLoopRunner of the scene boot is disabled"));
 }
 
 void PushButton(int x, int y, bool down) {
