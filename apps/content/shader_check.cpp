@@ -397,11 +397,7 @@ class StageCheck {
  public:
   StageCheck(const Path& file, const std::string& name, Problems& problems,
              const ShaderBudget& budget)
-      : bench_(file), name_(name), problems_(problems) {
-    limits_.seconds = budget.seconds;
-    limits_.cpuSeconds = budget.cpuSeconds;
-    limits_.bytes = budget.bytes;
-  }
+      : bench_(file), name_(name), problems_(problems), limits_(budget) {}
 
   void Run() {
     if (WriteLimits() && CountWords() && ReadTrees() && CheckInputs() && Link()) {

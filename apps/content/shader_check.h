@@ -1,18 +1,13 @@
 #pragma once
 
-#include <cstdint>
-
+#include "content/child_process.h"
 #include "content/problems.h"
 #include "engine/base/files.h"
 
 namespace Quarn::Content {
 
 /// What compiling one shader may take at publish; a compiler that takes more is stopped.
-struct ShaderBudget {
-  double seconds = 20;
-  int cpuSeconds = 10;
-  std::int64_t bytes = std::int64_t{1} << 30;
-};
+using ShaderBudget = ChildLimits;
 
 /// Compiles a fragment stage with the reference compiler of GLSL ES, `glslangValidator`, and links
 /// it with the engine's vertex stage, as the player's device would. It is held to what every device
