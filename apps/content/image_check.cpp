@@ -170,10 +170,16 @@ Problems Draw(const Path& folder, const Path& svg, const std::set<int>& densitie
   Problems problems;
   const std::string name = svg.lexically_relative(folder).generic_string();
   const std::string bytes = ReadFile(svg);
-  // A copy that has been staged before holds its drawings already.
+  // A copy that has been staged before holds its drawings already, each beside it.
   if (bytes.starts_with("\x89PNG")) {
     if (const std::string problem = DecodePng(bytes); !problem.empty()) {
       problems.push_back(Format("{0}: {1}", name, problem));
+    }
+    for (const int density : densities) {
+      if (!svgs.contains(Texture::DrawingOf(svg.string(), density))) {
+        problems.push_back(
+            Format("{0}: it holds a drawing already, but none at density {1}", name, density));
+      }
     }
     return problems;
   }

@@ -123,6 +123,9 @@ TEST_F(PublisherTest, ImagesThatThePlayerWouldRefuseAreRefusedTogetherBeforeAnyt
       "package/A/used.json",
       R"({"components": [{"type": "SpriteRenderer", "sprite": {"texture": {"file": "./used.svg"}}}]})");
   WriteSource("package/A/text.png", "not an image");
+  // A drawing already, as in a copy staged before, but without the one at the density asked for.
+  WriteSource("package/A/held.svg", Image({4, 4}).EncodePng());
+  WriteSource("package/A/held.json", R"({"texture": {"file": "./held.svg", "density": 4}})");
   // Drawn four times as densely as usual where a texture record says so, and then too large.
   WriteSource("app/Resources/UI/wide.svg", R"(<svg width="600" height="100"></svg>)");
   WriteSource("app/Resources/UI/wide.json",
@@ -139,6 +142,8 @@ TEST_F(PublisherTest, ImagesThatThePlayerWouldRefuseAreRefusedTogetherBeforeAnyt
           testing::HasSubstr("package/A/used.svg: at density 2: bad image: <use> is not drawn, "
                              "on line 3"),
           testing::HasSubstr("package/A/text.png: bad image: it is not a PNG file"),
+          testing::HasSubstr(
+              "package/A/held.svg: it holds a drawing already, but none at density 4"),
           testing::HasSubstr("app/Resources/UI/wide.svg: at density 16: bad image: it "
                              "is 9600 by 1600 pixels"),
           testing::Not(testing::HasSubstr("sound")),
