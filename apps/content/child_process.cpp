@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "engine/base/error.h"
 #include "engine/base/format.h"
@@ -277,6 +278,17 @@ std::string ChildResult::Failure(const std::string& doing, const ChildLimits& li
   const std::string said = Trim(errors);
   if (!said.empty()) return said;
   return Format("{0} failed with exit code {1}", doing, exitCode);
+}
+
+std::string ChildResult::FailureInLastLine(const std::string& doing,
+                                           const ChildLimits& limits) const {
+  if (started && signal == 0 && !stoppedByClock && !stoppedForMemory) {
+    const std::vector<std::string> lines = SplitLines(Trim(errors));
+    if (!lines.empty() && !Trim(lines.back()).empty()) {
+      return Format("{0} failed: {1}", doing, Trim(lines.back()));
+    }
+  }
+  return Failure(doing, limits);
 }
 
 Engine::Path WorkerProgram() {

@@ -42,6 +42,10 @@ struct ChildResult {
   /// took more than 20 s", "drawing it ended with signal 11 (Segmentation fault)", or what it
   /// wrote on its standard error.
   std::string Failure(const std::string& doing, const ChildLimits& limits) const;
+  /// As `Failure`, but of a child that ended by itself with words on its standard error, only
+  /// their last line, after "`doing` failed: ": where the engine's notes, the system's loader or a
+  /// sanitizer write first, the last line tells what it was.
+  std::string FailureInLastLine(const std::string& doing, const ChildLimits& limits) const;
 };
 
 /// Runs `arguments` (a program found on the PATH or a path, then its arguments) without a shell,

@@ -263,19 +263,6 @@ Run Parse(const std::string& output) {
   return run;
 }
 
-/// Why a run that did not succeed failed, in the words of the last line that it wrote on its
-/// standard error, where the engine's own notes come first.
-std::string FailureOf(const ChildResult& result, const std::string& doing,
-                      const ChildLimits& limits) {
-  if (result.started && result.signal == 0 && !result.stoppedByClock && !result.stoppedForMemory) {
-    const std::vector<std::string> lines = Split(Trim(result.errors), '\n');
-    if (!lines.empty() && !Trim(lines.back()).empty()) {
-      return Format("{0} failed: {1}", doing, Trim(lines.back()));
-    }
-  }
-  return result.Failure(doing, limits);
-}
-
 /// Adds what a run found to what the runs before it found, each line once: a run that begins
 /// later reads again what the files that it reads refer to.
 void Gather(ContentReading& into, ContentReading&& found, std::set<std::string>& told) {
@@ -307,7 +294,7 @@ ContentReading ReadContent(const Path& source, const Path& module, const ChildLi
     }
     const std::string doing = run.doing.empty() ? "reading the content" : run.doing + " it";
     const std::string name = run.file.empty() ? source.string() : run.file;
-    reading.problems.push_back(name + ": " + FailureOf(result, doing, limits));
+    reading.problems.push_back(name + ": " + result.FailureInLastLine(doing, limits));
     // Without the module, or on no file, another run would only fail the same way.
     if (run.file.empty() || run.doing == "loading") return reading;
     if (++stopped == kMostStopped) {

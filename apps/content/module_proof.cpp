@@ -1,11 +1,9 @@
 #include "content/module_proof.h"
 
-#include <iostream>
-
 #include "content/child_process.h"
+#include "content/worker.h"
 #include "engine/base/error.h"
 #include "engine/base/format.h"
-#include "engine/base/text.h"
 #include "engine/modules/module.h"
 #include "engine/modules/module_image.h"
 #include "engine/net/http.h"
@@ -44,27 +42,13 @@ Problems ProveModule(const Path& file) {
     return refused(CaughtError().Message());
   }
   const ChildLimits limits = LimitsFor(image.size());
-  const ChildResult loaded =
-      RunChild({WorkerProgram(), "module", std::to_string(image.size())}, image, limits);
+  const ChildResult loaded = RunChild({WorkerProgram(), "module"}, image, limits);
   if (loaded.Succeeded()) return {};
-  const std::string doing = "loading it as a player would";
-  if (loaded.signal != 0 || loaded.exitCode == 0 || !loaded.started) {
-    return refused(loaded.Failure(doing, limits));
-  }
-  // What the system's loader or a sanitizer says may take lines, and the last tells what it was.
-  const std::vector<std::string> lines = SplitLines(Trim(loaded.errors));
-  return refused(
-      Format("{0} failed: {1}", doing,
-             lines.empty() ? Format("exit code {0}", loaded.exitCode) : Trim(lines.back())));
+  return refused(loaded.FailureInLastLine("loading it as a player would", limits));
 }
 
-int LoadModuleJob(std::span<const std::string> arguments) {
-  if (arguments.size() != 1) throw Error(ErrorKind::Argument, "the job takes the image's size");
-  std::string image(std::stoull(arguments.front()), '\0');
-  if (!std::cin.read(image.data(), static_cast<std::streamsize>(image.size()))) {
-    throw Error(ErrorKind::Io, "the module image did not come whole");
-  }
-  Module::Load(image);
+int LoadModuleJob(std::span<const std::string> /*arguments*/) {
+  Module::Load(ReadStandardInput());
   return 0;
 }
 
