@@ -16,26 +16,18 @@ namespace {
 
 using namespace Engine;
 
-class ContentCheck {
- public:
-  ContentCheck(const Path& source, const Path& module) : source_(source), module_(module) {}
-
-  Problems Run() {
-    // The module is loaded, and the content read with its types, in the worker alone.
-    ContentReading reading = ReadContent(source_, module_);
-    Problems problems = std::move(reading.problems);
-    for (const auto& [file, name] : reading.shaders) CheckFragmentShader(file, name, problems);
-    for (std::string& line : CheckImages(source_)) {
-      // A reader may have told it already, in the same words.
-      if (std::ranges::find(problems, line) == problems.end()) problems.push_back(std::move(line));
-    }
-    return problems;
+// The content of a staged copy, read with the module's types, its shaders and its PNG files.
+Problems CheckStaged(const Path& source, const Path& module) {
+  // The module is loaded, and the content read with its types, in the worker alone.
+  ContentReading reading = ReadContent(source, module);
+  Problems problems = std::move(reading.problems);
+  for (const auto& [file, name] : reading.shaders) CheckFragmentShader(file, name, problems);
+  for (std::string& line : CheckImages(source)) {
+    // A reader may have told it already, in the same words.
+    if (std::ranges::find(problems, line) == problems.end()) problems.push_back(std::move(line));
   }
-
- private:
-  Path source_;
-  Path module_;
-};
+  return problems;
+}
 
 }  // namespace
 
@@ -66,7 +58,7 @@ Problems CheckContent(const StagedSource& staged, const Path& module) {
              return line.find(name) != std::string::npos;
            });
   };
-  for (std::string& line : ContentCheck(staged.Folder(), module).Run()) {
+  for (std::string& line : CheckStaged(staged.Folder(), module)) {
     if (!toldAlready(line)) problems.push_back(std::move(line));
   }
   return problems;

@@ -29,6 +29,12 @@ void AddPublish(CLI::App& program) {
   });
 }
 
+// Writes each mistake on a line of its own, and exits with 1 when there is one.
+void TellProblems(const Problems& problems) {
+  for (const std::string& line : problems) std::cout << line << '\n';
+  if (!problems.empty()) std::exit(EXIT_FAILURE);
+}
+
 // Exits with 1 when something is wrong.
 void AddCheck(CLI::App& program) {
   static Path source;
@@ -41,8 +47,7 @@ void AddCheck(CLI::App& program) {
     // The content is read with the module's types, so a module that is refused leaves none.
     Problems problems = module.empty() ? Problems{} : ProveModule(module);
     if (problems.empty()) problems = CheckContent(source, module);
-    for (const std::string& line : problems) std::cout << line << '\n';
-    if (!problems.empty()) std::exit(EXIT_FAILURE);
+    TellProblems(problems);
     std::cout << "No mistakes in " << source.string() << '\n';
   });
 }
@@ -58,8 +63,7 @@ void AddStage(CLI::App& program) {
   command.add_option("--out", out, "Replaced by the copy")->required();
   command.callback([] {
     const StagedSource staged(source, out);
-    for (const std::string& line : staged.GetProblems()) std::cout << line << '\n';
-    if (!staged.GetProblems().empty()) std::exit(EXIT_FAILURE);
+    TellProblems(staged.GetProblems());
   });
 }
 

@@ -61,6 +61,13 @@ class PackageTest : public Testing::SiteTest {
     Await(AssetLoader::UpdateResPackageAssets());
   }
 
+  /// A start-up `day` days after the first launch, on the first of March.
+  void UpdateOnDay(int day) {
+    const DateTime first = std::chrono::sys_days(2026y / 3 / 1) + 12h;
+    host.wallClock = [=] { return first + std::chrono::days(day); };
+    UpdatePackage();
+  }
+
   std::string TextAt(const std::string& path) {
     const auto asset = Await(AssetLoader::LoadAsset<TextAsset>(AssetLoader::Global(), path));
     return asset ? asset->bytes : "(failed)";
@@ -184,24 +191,19 @@ TEST_F(PackageTest, AVersionFileOrManifestPastItsCapFailsAsSoonAsItIsRead) {
 
 TEST_F(PackageTest, CleansTheCacheEverySeventhDay) {
   host.SetPlatform(Platform::Android);
-  const DateTime first = std::chrono::sys_days(2026y / 3 / 1) + 12h;
-  const auto updateOnDay = [&](int day) {
-    host.wallClock = [=] { return first + std::chrono::days(day); };
-    UpdatePackage();
-  };
-  updateOnDay(0);
+  UpdateOnDay(0);
   const Path old = CachedBundleOf(kNote);
   WriteSource("package/" + std::string(kNote), "changed");
   Publish();
 
-  updateOnDay(6);
+  UpdateOnDay(6);
   EXPECT_TRUE(fs::exists(old));
   // However deep, with few descriptors to spare.
   const Path deep = host.dataFolder / "packages/Res/bundles/deep";
   Testing::MakeDeepTree(deep, 12'000);
   {
     const Testing::SpareDescriptors few(64);
-    updateOnDay(7);
+    UpdateOnDay(7);
   }
   EXPECT_FALSE(fs::exists(old));
   EXPECT_FALSE(fs::exists(deep));
@@ -213,22 +215,17 @@ TEST_F(PackageTest, CleansTheCacheEverySeventhDay) {
 
 TEST_F(PackageTest, ACleaningThatFailsIsLoggedAndTriedAgainAtTheNextLaunch) {
   host.SetPlatform(Platform::Android);
-  const DateTime first = std::chrono::sys_days(2026y / 3 / 1) + 12h;
-  const auto updateOnDay = [&](int day) {
-    host.wallClock = [=] { return first + std::chrono::days(day); };
-    UpdatePackage();
-  };
-  updateOnDay(0);
+  UpdateOnDay(0);
   const Path stuck = host.dataFolder / "packages/Res/bundles/stuck";
   WriteFile(stuck, "");
   if (!Testing::SetImmutable(stuck, true)) GTEST_SKIP() << "the file system cannot fix a file";
   {
     const ScopeGuard unfixed([&] { Testing::SetImmutable(stuck, false); });
-    updateOnDay(7);
+    UpdateOnDay(7);
     EXPECT_EQ(Logged("ClearObsoletedCache failed: cannot remove " + stuck.string()), 1);
     EXPECT_THAT(Preferences::GetString("LastClearDate"), testing::HasSubstr("01 March"));
   }
-  updateOnDay(8);
+  UpdateOnDay(8);
   EXPECT_FALSE(fs::exists(stuck));
   EXPECT_THAT(Preferences::GetString("LastClearDate"), testing::HasSubstr("09 March"));
 
@@ -240,7 +237,7 @@ TEST_F(PackageTest, ACleaningThatFailsIsLoggedAndTriedAgainAtTheNextLaunch) {
   setrlimit(RLIMIT_FSIZE, &tight);
   {
     const ScopeGuard restored([&] { setrlimit(RLIMIT_FSIZE, &usual); });
-    updateOnDay(15);
+    UpdateOnDay(15);
   }
   EXPECT_EQ(
       Logged("ClearObsoletedCache failed: cannot write " +
