@@ -42,11 +42,16 @@ AssetFile AssetSource::Open(const std::string& address) {
   return {path, ReadBytes(path), *this};
 }
 
-std::shared_ptr<Asset> AssetSource::Load(const std::string& address, const AssetKind& kind) {
+std::pair<AssetSource&, std::string> AssetSource::Locate(const std::string& address) {
   if (address.starts_with(kBuiltInPrefix)) {
-    return BuiltInResources().LoadHere(address.substr(kBuiltInPrefix.size()), kind);
+    return {BuiltInResources(), address.substr(kBuiltInPrefix.size())};
   }
-  return LoadHere(address, kind);
+  return {*this, address};
+}
+
+std::shared_ptr<Asset> AssetSource::Load(const std::string& address, const AssetKind& kind) {
+  const auto [source, here] = Locate(address);
+  return source.LoadHere(here, kind);
 }
 
 std::shared_ptr<Asset> AssetSource::LoadHere(const std::string& address, const AssetKind& kind) {

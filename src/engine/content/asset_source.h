@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/files.h"
@@ -31,6 +32,10 @@ class AssetSource {
   /// An absent file is a file-not-found error.
   std::string PathOf(const std::string& address) const;
   AssetFile Open(const std::string& address);
+
+  /// The source that holds what `address` names, this one or the built-in resources, and the
+  /// address within that source.
+  std::pair<AssetSource&, std::string> Locate(const std::string& address);
 
   /// Never null: what is absent, malformed or of another kind is an error.
   std::shared_ptr<Asset> Load(const std::string& address, const AssetKind& kind);

@@ -7,12 +7,6 @@
 #include "engine/content/fields.h"
 
 namespace Engine {
-namespace {
-
-constexpr std::string_view kBuiltIn = "builtin:";
-
-}  // namespace
-
 void ReadAuthored(const AuthoredValue& from, TextureFile& to) {
   if (from.IsNull()) {
     to = {};
@@ -22,9 +16,8 @@ void ReadAuthored(const AuthoredValue& from, TextureFile& to) {
   to.address = ResolveAddress(from.AsText(), from.FilePath());
   to.source = &from.Source();
   from.Blame([&] {
-    const bool builtIn = to.address.starts_with(kBuiltIn);
-    (builtIn ? BuiltInResources() : *to.source)
-        .PathOf(builtIn ? to.address.substr(kBuiltIn.size()) : to.address);
+    const auto [source, here] = to.source->Locate(to.address);
+    source.PathOf(here);
   });
 }
 
@@ -130,9 +123,8 @@ const void* Texture::UploadData() const {
 void Texture::OnLoaded() {
   if (!file_.source) throw Error(ErrorKind::Content, "the texture's file is missing");
   const TextureFile file = std::exchange(file_, {});
-  const AssetFile opened = file.address.starts_with(kBuiltIn)
-                               ? BuiltInResources().Open(file.address.substr(kBuiltIn.size()))
-                               : file.source->Open(file.address);
+  const auto [source, here] = file.source->Locate(file.address);
+  const AssetFile opened = source.Open(here);
   try {
     Decode(opened);
   } catch (const Error& error) {
